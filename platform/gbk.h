@@ -3,13 +3,14 @@
 // conversion policy to and from Unicode, the two-byte cell form of text, and
 // iteration by whole characters.
 //
-// Conversion policy (both directions, everywhere):
+// Conversion goes through glibc's iconv with code page CP936 (GBK, with 0x80
+// as the euro sign), under one policy, both directions, everywhere:
 //  - Unicode -> GBK: a character that GBK cannot hold becomes "?" (0x3F).
-//  - GBK -> Unicode: a byte sequence that is not a valid GBK character
-//    (a lead byte without a valid trail byte, a lone lead byte at the end,
-//    byte 0x80 or 0xFF) becomes U+FFFD for that one byte, and decoding goes
-//    on with the next byte, so a broken lead byte never swallows the
-//    following character.
+//  - GBK -> Unicode: each character as GbkCharIterator delimits it; one that
+//    the code page does not hold (a lead byte without a valid trail byte, a
+//    lone lead byte at the end, 0xFF, an unassigned pair such as the
+//    user-defined area) becomes one U+FFFD, and decoding goes on with the
+//    next character, so a broken lead byte never swallows the one after it.
 
 #include <QString>
 
@@ -62,8 +63,7 @@ constexpr bool IsGbkLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
 
 // One character of a GBK byte string: where it starts and how many bytes it
 // has (1 or 2). `broken` marks a one-byte character that is not valid GBK
-// (a lead byte with no valid trail byte after it, 0x80 or 0xFF); it is the
-// byte that decodes to U+FFFD.
+// (a lead byte with no valid trail byte after it, or 0xFF).
 struct GbkChar {
     std::size_t offset = 0;
     std::size_t length = 0;

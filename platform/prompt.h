@@ -57,8 +57,14 @@ public:
 
 // For tests: records every prompt and answers from queued answers. A prompt
 // with no queued answer gets the default (Cancel for questions with Cancel,
-// No for Yes/No, Ok otherwise; cancel for input). Installs itself for its
-// lifetime and restores the previous service when destroyed.
+// No for Yes/No, Abort for Abort/Retry/Ignore, Ok otherwise; cancel for
+// input), the same answer the Qt service gives when a box is closed without
+// a button. A queued answer that is not one of the box's buttons throws
+// std::logic_error (a fault in the test's script); a queued input longer
+// than the request's maxLength is cut to it, as the entry field would.
+// Installs itself for its lifetime and restores the previous service when
+// destroyed. Input records carry the label in `text`, the caption in
+// `caption` and the whole request in `input`.
 class ScriptedPromptService : public PromptService {
 public:
     struct Record {
