@@ -1,0 +1,19 @@
+#pragma once
+// Face names as documents store them (the names of the fonts on the machines
+// the documents were written on) mapped to the families installed here.
+// The one place that knows which installed family stands in for which face.
+
+#include <QFont>
+#include <QString>
+
+namespace lanmo {
+
+// The installed family for a stored face name; unknown faces get the family
+// of "宋体", the documents' default face.
+QString InstalledFamily(const QString& face);
+
+// A font for a stored face at a pixel height (em size), with the weight as
+// documents store it (100..900).
+QFont MakeFont(const QString& face, int pixelHeight, int weight = 400, bool italic = false);
+
+} // namespace lanmo
