@@ -1,0 +1,63 @@
+#pragma once
+// What a page object needs to know about the view that shows it: the scale,
+// the conversions between document units and device pixels, invalidation,
+// the selection, the document's protection and modified flag, and text
+// re-flow of a page. The page view implements it; tests use a stand-in.
+
+#include "platform/geometry.h"
+
+namespace lanmo {
+
+class CBasicObj;
+class CTablePage;
+class DrawContext;
+
+enum class DocProtection { None = 0, ReadOnly = 1, FillForm = 2 };
+
+class ObjectView {
+public:
+    virtual ~ObjectView();
+
+    // Zoom in percent (10 to 400; the print scale while printing).
+    virtual int Zoom() const = 0;
+    // Pixels per inch of the device shown on (the printer's while printing).
+    virtual int Dpi() const = 0;
+
+    // Lengths: MulDiv(zoom * v, dpi, 25400) and back MulDiv(p, 25400, dpi * zoom).
+    virtual int DocToDevice(int v) const;
+    virtual int DeviceToDoc(int p) const;
+    // Page coordinates to device coordinates and back. The base scales both
+    // numbers; a view that scrolls or shows several pages adds its origin.
+    virtual Point DocToDevice(Point p) const;
+    virtual Point DeviceToDoc(Point p) const;
+    Rect DocToDevice(const Rect& r) const;
+    Rect DeviceToDoc(const Rect& r) const;
+
+    virtual void InvalidateDeviceRect(const Rect& deviceRect) = 0;
+    // A drawing context on the view's window for immediate feedback (handles
+    // drawn outside a paint, drag outlines); nullptr when there is none.
+    virtual DrawContext* WindowContext() { return nullptr; }
+
+    // Whether selection marks (handles) are shown at all.
+    virtual bool ShowsSelection() const = 0;
+    virtual bool IsSelected(const CBasicObj& obj) const = 0;
+
+    virtual DocProtection Protection() const = 0;
+    virtual void MarkModified() = 0;
+    // Records one undo step for a change to `obj` that is about to happen.
+    virtual void RecordUndo(CBasicObj& obj) { (void)obj; }
+    // The base property sheet of an object ("对象属性" with the page "其它"):
+    // shows the two boxes and returns false on Cancel.
+    virtual bool AskBasicProperties(bool& protect, bool& noPrint)
+    {
+        (void)protect;
+        (void)noPrint;
+        return false;
+    }
+
+    // The page's body text flows around objects: re-flow it after an object
+    // that wraps text moved or changed size.
+    virtual void ReflowPageText(CTablePage& page) = 0;
+};
+
+} // namespace lanmo
