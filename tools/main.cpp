@@ -1,29 +1,25 @@
+// The lanmo tool: runs the document component without a display.
+#include "tools/lanmo_cli.h"
+
+#include <QGuiApplication>
+
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-const char kUsage[] =
-    "usage: lanmo COMMAND [ARGS]\n"
-    "\n"
-    "The headless door to the document component.\n"
-    "\n"
-    "commands:\n"
-    "  --version          print the version and exit\n"
-    "  --help             print this text and exit\n";
-
-} // namespace
-
 int main(int argc, char** argv)
 {
-    if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-        std::fputs(kUsage, argc < 2 ? stderr : stdout);
-        return argc < 2 ? 2 : 0;
-    }
-    if (std::strcmp(argv[1], "--version") == 0) {
+    if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("lanmo %s\n", LANMO_VERSION);
         return 0;
     }
-    std::fprintf(stderr, "lanmo: unknown command '%s' (see lanmo --help)\n", argv[1]);
-    return 2;
+    // Help and usage errors need no application at all.
+    if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)
+        return lanmo::RunLanmoTool(argc, argv, stdout, stderr);
+    // Only the tool's own one line goes to stderr, not the platform's notes.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+    return lanmo::RunLanmoTool(argc, argv, stdout, stderr);
 }

@@ -1,0 +1,90 @@
+#include "component/model/doc_file.h"
+
+#include "component/model/archive.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <new>
+
+namespace lanmo {
+namespace {
+
+QString ArchiveText(const ArchiveError& e)
+{
+    return QStringLiteral("文件格式错误(%1): %2")
+        .arg(QString::fromLatin1(ArchiveError::CauseName(e.cause())), QString::fromUtf8(e.what()));
+}
+
+DocFileResult Load(CTamselData& doc, CArchive& ar, const GbkString& password, bool mayPrompt)
+{
+    DocFileResult result;
+    try {
+        if (!doc.Serialize(ar, password, mayPrompt))
+            result.status = DocFileStatus::Refused;
+    } catch (const ArchiveError& e) {
+        doc.Reset();
+        result.status = DocFileStatus::Corrupt;
+        result.error = ArchiveText(e);
+    } catch (const std::bad_alloc&) {
+        doc.Reset();
+        result.status = DocFileStatus::Corrupt;
+        result.error = QStringLiteral("内存不足。");
+    }
+    return result;
+}
+
+} // namespace
+
+DocFileResult ReadDocumentFile(CTamselData& doc, const QString& path, const GbkString& password, bool mayPrompt)
+{
+    QFile file(path);
+    // Reading only: a document on a read-only medium or without write
+    // permission opens all the same.
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {DocFileStatus::CannotOpen, file.errorString()};
+    }
+    doc.Reset();
+    if (file.size() == 0)
+        return {};
+    CArchive ar(CArchive::Mode::Load, file);
+    return Load(doc, ar, password, mayPrompt);
+}
+
+DocFileResult ReadDocumentBytes(CTamselData& doc, const QByteArray& bytes, const GbkString& password, bool mayPrompt)
+{
+    doc.Reset();
+    if (bytes.isEmpty())
+        return {};
+    CArchive ar(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return Load(doc, ar, password, mayPrompt);
+}
+
+QByteArray WriteDocumentBytes(CTamselData& doc)
+{
+    QByteArray bytes;
+    CArchive ar(CArchive::Mode::Store, bytes);
+    doc.Serialize(ar, {}, false);
+    ar.Flush();
+    return bytes;
+}
+
+DocFileResult WriteDocumentFile(CTamselData& doc, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {DocFileStatus::CannotOpen, file.errorString()};
+    try {
+        CArchive ar(CArchive::Mode::Store, file);
+        doc.Serialize(ar, {}, false);
+        ar.Flush();
+    } catch (const ArchiveError& e) {
+        file.cancelWriting();
+        return {DocFileStatus::WriteFailed, file.error() != QFileDevice::NoError ? file.errorString() : ArchiveText(e)};
+    }
+    if (!file.commit())
+        return {DocFileStatus::WriteFailed, file.errorString()};
+    return {};
+}
+
+} // namespace lanmo
