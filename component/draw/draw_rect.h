@@ -1,0 +1,61 @@
+#pragma once
+// CDrawRect: a figure drawn inside its bounds: rectangle outline, rounded
+// rectangle, ellipse, diagonal, cross, stars and the solid figures.
+
+#include "component/draw/filled_obj.h"
+#include "component/draw/shape_support.h"
+
+#include <vector>
+
+namespace lanmo {
+
+class CDrawRect : public CFilledObj {
+    LANMO_DECLARE_CLASS(CDrawRect)
+
+public:
+    enum Shape : int16_t {
+        kRectOutline = 0, kRoundRect = 1, kEllipse = 2, kDiagonal = 3, kCross = 4, kStar5 = 5, kStar4 = 6,
+        kCylinder = 7, kCube = 8, kCone = 9, kPyramid = 10,
+    };
+
+    CDrawRect() = default;
+    explicit CDrawRect(int16_t shape) : shape_(shape) {}
+
+    void Serialize(CArchive& ar) override;
+    void CopyFrom(const CBasicObj& other) override;
+    std::optional<Point> GetHandlePoint(const ObjectView& view, int n) const override;
+    HandleCursor GetHandleCursor(int handle) const override;
+    bool MoveHandleTo(int handle, Point point, ObjectView& view) override;
+    bool IntersectsRect(const ObjectView& view, const Rect& rect) const override;
+    void Draw(ObjectView& view, DrawContext& dc) override;
+    void AppendContextMenu(std::vector<ContextMenuItem>& menu) override;
+    void ShowProperties(ObjectView& view) override;
+
+    void SetPenStyle(ObjectView& view, int style) override;
+    int GetPenStyle() const override { return pen_.style; }
+    void SetPenColor(ObjectView& view, uint32_t colour) override;
+    uint32_t GetPenColor() const override { return pen_.color; }
+    void SetPenWidth(ObjectView& view, int width) override;
+    int GetPenWidth() const override { return pen_.width; }
+    void SetPen(const ShapePen& pen) { pen_ = pen; }
+
+    int16_t GetShape() const { return shape_; }
+    void SetShape(int16_t s) { shape_ = s; }
+    int32_t GetShapeWidth() const { return sizeA_; }
+    int32_t GetShapeHeight() const { return sizeB_; }
+    void SetShapeSize(int32_t a, int32_t b) { sizeA_ = a; sizeB_ = b; }
+    GbkString GetObjectName() const { return name_; }
+    void SetObjectName(const GbkString& name) { name_ = name; }
+
+    // The star's 2n + 1 points in the box (any units).
+    static std::vector<Point> StarPoints(const Rect& box, int n);
+
+private:
+    ShapePen pen_{kPenSolid, 0, 2};
+    int16_t shape_ = kRectOutline;
+    int32_t sizeA_ = 50;
+    int32_t sizeB_ = 50;
+    GbkString name_;
+};
+
+} // namespace lanmo
