@@ -1,0 +1,413 @@
+#include "component/text/sentence.h"
+
+#include "component/model/archive.h"
+#include "component/text/cell_text.h"
+#include "component/text/emend_info.h"
+#include "component/text/text_measure.h"
+#include "component/text/text_obj.h"
+#include "component/text/text_row.h"
+#include "platform/prompt.h"
+
+#include <algorithm>
+
+namespace lanmo {
+
+LANMO_IMPLEMENT_CLASS(CSentence, CBasicObj, 2000)
+
+namespace {
+
+const char kCheckBoxMacro[] = "CHECKBOX()";
+
+// The text of a run without white space at both ends, back in GBK.
+std::string TrimmedGbk(const std::string& cells)
+{
+    std::string gbk = FromCellForm(cells);
+    const auto isSpace = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!gbk.empty() && isSpace(static_cast<unsigned char>(gbk.back())))
+        gbk.pop_back();
+    std::size_t i = 0;
+    while (i < gbk.size() && isSpace(static_cast<unsigned char>(gbk[i])))
+        ++i;
+    return gbk.substr(i);
+}
+
+std::string Upper(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return s;
+}
+
+} // namespace
+
+QString& MessageCaption()
+{
+    static QString caption;
+    return caption;
+}
+
+CSentence::CSentence() = default;
+
+CSentence::CSentence(const CharAttributes& attrs) : attrs_(attrs) {}
+
+CSentence::~CSentence() = default;
+
+void CSentence::Serialize(CArchive& ar)
+{
+    // Only the rectangle of the base record: runs do not store the protect
+    // state and no-print flag.
+    if (ar.IsStoring()) {
+        ar.WriteRect(bounds_);
+        AttributeList list = attrs_.BuildList();
+        WriteAttributeList(ar, list);
+        KeepList(std::move(list));
+        ar.WriteString(std::string_view(text_));
+        return;
+    }
+    bounds_ = ar.ReadRect();
+    AttributeList list = ReadAttributeList(ar);
+    attrs_.ApplyList(list);
+    KeepList(std::move(list));
+    GbkString text = ar.ReadString();
+    if (!IsValidCellForm(text.bytes()))
+        throw ArchiveError(ArchiveError::Cause::Malformed, "run text is not in the two-byte form");
+    text_ = std::move(text.bytes());
+    if (CBasicObj* obj = attrs_.followObj())
+        obj->SetParent(this);
+}
+
+std::unique_ptr<CBasicObj> CSentence::Clone() const
+{
+    auto copy = std::make_unique<CSentence>();
+    copy->CopyFrom(*this);
+    return copy;
+}
+
+void CSentence::CopyFrom(const CBasicObj& other)
+{
+    CBasicObj::CopyFrom(other);
+    if (const auto* s = dynamic_cast<const CSentence*>(&other)) {
+        text_ = s->text_;
+        attrs_ = s->attrs_;
+        if (CBasicObj* obj = attrs_.followObj())
+            obj->SetParent(this);
+        ClearJustification();
+    }
+}
+
+GbkString CSentence::GetText() const
+{
+    return GbkString(FromCellForm(text_));
+}
+
+// ---------------------------------------------------------------- text
+
+CSentence::Extras& CSentence::extras()
+{
+    if (!extras_)
+        extras_ = std::make_unique<Extras>();
+    return *extras_;
+}
+
+void CSentence::KeepList(AttributeList list)
+{
+    if (list.empty() && !extras_)
+        return;
+    extras().workList.Keep(std::move(list));
+}
+
+void CSentence::SetClipRect(const Rect& r)
+{
+    if (r == Rect{} && !extras_)
+        return;
+    extras().clip = r;
+}
+
+void CSentence::ClearJustification()
+{
+    if (extras_)
+        extras_->justify.clear();
+}
+
+void CSentence::TextChanged()
+{
+    ClearJustification();
+}
+
+void CSentence::SetText(std::string cells)
+{
+    if (cells.size() % 2 != 0)
+        cells.pop_back();
+    text_ = std::move(cells);
+    TextChanged();
+}
+
+bool CSentence::IsLatin() const
+{
+    return IsLatinCells(text_);
+}
+
+bool CSentence::StartsWithMark() const
+{
+    return StartsWithParagraphMark(text_);
+}
+
+bool CSentence::IsOnlyMark() const
+{
+    return text_.size() == 2 && StartsWithMark();
+}
+
+std::size_t CSentence::InsertCells(std::size_t offset, std::string_view cells)
+{
+    cells = cells.substr(0, cells.size() & ~std::size_t(1));
+    std::size_t d = CellBoundary(offset, text_.size());
+    if (IsOnlyMark())
+        d = 2;
+    if (d == 0 && StartsWithMark())
+        d = 2;
+    text_.insert(d, cells);
+    TextChanged();
+    return d + cells.size();
+}
+
+void CSentence::AppendCells(std::string_view cells)
+{
+    text_.append(cells.data(), cells.size() & ~std::size_t(1));
+    TextChanged();
+}
+
+void CSentence::EraseCells(std::size_t from, std::size_t to)
+{
+    from = CellBoundary(from, text_.size());
+    to = CellBoundary(to, text_.size());
+    if (from >= to)
+        return;
+    text_.erase(from, to - from);
+    TextChanged();
+}
+
+std::size_t CSentence::DeleteAfter(std::size_t offset)
+{
+    offset = CellBoundary(offset, text_.size());
+    if (offset >= text_.size())
+        return 0;
+    EraseCells(offset, offset + 2);
+    return 2;
+}
+
+std::size_t CSentence::DeleteBefore(std::size_t offset)
+{
+    offset = CellBoundary(offset, text_.size());
+    if (offset == 0)
+        return 0;
+    if (offset <= 2) {
+        EraseCells(0, offset);
+        return 0;
+    }
+    EraseCells(offset - 2, offset);
+    return offset - 2;
+}
+
+std::unique_ptr<CSentence> CSentence::SplitAt(std::size_t offset)
+{
+    offset = CellBoundary(offset, text_.size());
+    auto right = std::make_unique<CSentence>();
+    right->attrs_.ShareStyle(attrs_);
+    if (attrs_.emend())
+        right->attrs_.SetEmend(attrs_.emend()->Clone());
+    right->text_ = text_.substr(offset);
+    right->bounds_ = bounds_;
+    right->parent_ = parent_;
+    text_.resize(offset);
+    TextChanged();
+    return right;
+}
+
+std::size_t CSentence::CaretLeft(std::size_t offset) const
+{
+    offset = CellBoundary(offset, text_.size());
+    const std::size_t lowest = MinCaretOffset();
+    return offset >= lowest + 2 ? offset - 2 : lowest;
+}
+
+std::size_t CSentence::CaretRight(std::size_t offset) const
+{
+    offset = CellBoundary(offset, text_.size());
+    return std::max(MinCaretOffset(), std::min(offset + 2, text_.size()));
+}
+
+// ---------------------------------------------------------------- attributes
+
+void CSentence::SetAttributes(const CharAttributes& attrs)
+{
+    attrs_ = attrs;
+    if (CBasicObj* obj = attrs_.followObj())
+        obj->SetParent(this);
+    TextChanged();
+}
+
+bool CSentence::SameFormat(const CSentence& other) const
+{
+    return IsLatin() == other.IsLatin() && attrs_.SameAs(other.attrs_);
+}
+
+bool CSentence::SameFormat(const CharAttributes& attrs, bool latin) const
+{
+    return IsLatin() == latin && attrs_.SameAs(attrs);
+}
+
+int CSentence::GetCellWidth() const
+{
+    return (attrs_.TextHeight() + 5) / 10 + attrs_.style().charMargin;
+}
+
+bool CSentence::SetAttributeValue(int code, int value)
+{
+    switch (code) {
+    case kAttrFontNum: case kAttrFontColor: case kAttrWeight: case kAttrItalic:
+    case kAttrCharMargin: case kAttrUnderLine: case kAttrDeleteLine:
+    case kAttrCharWidthScale: case kAttrSenType: case kAttrTextEffect:
+    case kAttrSenGroundColor:
+        attrs_.SetInt(code, value);
+        TextChanged();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CSentence::SetAttributeValue(int code, const GbkString& value)
+{
+    if (code == kAttrFontName) {
+        attrs_.SetText(code, value);
+        TextChanged();
+        return true;
+    }
+    if (code != kAttrSenMacro)
+        return false;
+    if (Upper(value.bytes()) == kCheckBoxMacro && TrimmedGbk(text_) != Gbk("□").bytes())
+        return false;
+    attrs_.SetText(kAttrSenMacro, value);
+    if (!value.empty()) {
+        attrs_.SetInt(kAttrFontColor, 0xFF0000);
+    } else {
+        attrs_.SetInt(kAttrFontColor, 0);
+        attrs_.SetInt(kAttrUnderLine, 0);
+    }
+    return true;
+}
+
+namespace {
+
+void Modified(ObjectView& view)
+{
+    view.MarkModified();
+}
+
+} // namespace
+
+bool CSentence::SetAttribute(ObjectView& view, int code, int value)
+{
+    if (!SetAttributeValue(code, value))
+        return false;
+    Modified(view);
+    return true;
+}
+
+bool CSentence::SetAttribute(ObjectView& view, int code, const GbkString& value)
+{
+    if (code == kAttrSenMacro) {
+        SetMacro(view, value);
+        return true;
+    }
+    if (!SetAttributeValue(code, value))
+        return false;
+    Modified(view);
+    return true;
+}
+
+void CSentence::SetWeight(ObjectView& view, int v) { SetAttribute(view, kAttrWeight, v); }
+void CSentence::SetCharSpacing(ObjectView& view, int v) { SetAttribute(view, kAttrCharMargin, v); }
+void CSentence::SetWidthScale(ObjectView& view, int v) { SetAttribute(view, kAttrCharWidthScale, v); }
+void CSentence::SetFontName(ObjectView& view, const GbkString& v) { SetAttribute(view, kAttrFontName, v); }
+void CSentence::SetFontNum(ObjectView& view, int v) { SetAttribute(view, kAttrFontNum, v); }
+void CSentence::SetItalic(ObjectView& view, int v) { SetAttribute(view, kAttrItalic, v); }
+void CSentence::SetTextColor(ObjectView& view, uint32_t v) { SetAttribute(view, kAttrFontColor, static_cast<int>(v)); }
+void CSentence::SetUnderline(ObjectView& view, int v) { SetAttribute(view, kAttrUnderLine, v); }
+void CSentence::SetStrikeOut(ObjectView& view, int v) { SetAttribute(view, kAttrDeleteLine, v); }
+void CSentence::SetScriptType(ObjectView& view, int v) { SetAttribute(view, kAttrSenType, v); }
+void CSentence::SetBackColor(ObjectView& view, uint32_t v) { SetAttribute(view, kAttrSenGroundColor, static_cast<int>(v)); }
+
+void CSentence::SetMacro(ObjectView& view, const GbkString& v)
+{
+    if (!SetAttributeValue(kAttrSenMacro, v)) {
+        ShowMessage(Gbk("只能对单个字符“□”设置自动指令“CHECKBOX()”。").ToQString(), MessageCaption(),
+                    PromptIcon::Information);
+        return;
+    }
+    Modified(view);
+}
+
+// ---------------------------------------------------------------- geometry
+
+CTextRow* CSentence::Row() const
+{
+    return dynamic_cast<CTextRow*>(parent_);
+}
+
+void CSentence::SetJustification(std::vector<int> advances)
+{
+    extras().justify = std::move(advances);
+}
+
+void CSentence::Measure()
+{
+    const int width = RunWidth(*this);
+    const int height = RunHeight(*this);
+    bounds_.right = bounds_.left + width;
+    bounds_.bottom = bounds_.top + height;
+}
+
+int CSentence::OffsetFromX(const ObjectView& view, int x) const
+{
+    // x is in device pixels relative to the run's left edge.
+    std::vector<int> advances;
+    if (const std::vector<int>* j = Justification())
+        advances = *j;
+    else
+        MeasureAdvances(*this, &advances);
+    int64_t sum = 0;
+    int prev = 0;
+    for (std::size_t i = 0; i < advances.size(); ++i) {
+        sum += advances[i];
+        const int right = view.DocToDevice(static_cast<int>((sum + 5) / 10));
+        if (x < (prev + right) / 2)
+            return std::max(static_cast<int>(i * 2), static_cast<int>(MinCaretOffset()));
+        prev = right;
+    }
+    return static_cast<int>(text_.size());
+}
+
+Point CSentence::PointFromOffset(const ObjectView& view, std::size_t offset) const
+{
+    offset = CellBoundary(offset, text_.size());
+    std::vector<int> advances;
+    if (const std::vector<int>* j = Justification())
+        advances = *j;
+    else
+        MeasureAdvances(*this, &advances);
+    int64_t sum = 0;
+    for (std::size_t i = 0; i < offset / 2 && i < advances.size(); ++i)
+        sum += advances[i];
+    return view.DocToDevice(Point{bounds_.left + static_cast<int>((sum + 5) / 10), bounds_.top});
+}
+
+void CSentence::UpdateCaret(ObjectView& view)
+{
+    if (CTextRow* row = Row())
+        if (auto* box = dynamic_cast<CTextObj*>(row->GetParent()))
+            box->UpdateCaret(view);
+}
+
+} // namespace lanmo

@@ -1,0 +1,200 @@
+#pragma once
+// CTextObj: a box of flowing text. It owns its text already broken into
+// rows of runs, its box attributes, and the typing state (typing attributes,
+// default paragraph attributes, selection and caret).
+
+#include "component/draw/filled_obj.h"
+#include "component/text/char_attributes.h"
+#include "component/text/text_position.h"
+#include "component/text/text_row.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace lanmo {
+
+class CTextObj : public CFilledObj {
+    LANMO_DECLARE_CLASS(CTextObj)
+public:
+    CTextObj();
+    ~CTextObj() override;
+
+    void Serialize(CArchive& ar) override;
+    std::unique_ptr<CBasicObj> Clone() const override;
+    void CopyFrom(const CBasicObj& other) override;
+    void Draw(ObjectView& view, DrawContext& dc) override;
+    // The text of the box in GBK, a CR LF between paragraphs.
+    GbkString GetText() const override;
+    int HasTextSelection() const override { return HasSelection() ? 1 : 0; }
+    int GetCaretRow() const override { return caret_.row; }
+
+    // --- Rows ---------------------------------------------------------------
+    int RowCount() const { return static_cast<int>(rows_.size()); }
+    CTextRow* Row(int i) const;
+    const std::vector<std::unique_ptr<CTextRow>>& Rows() const { return rows_; }
+    CTextRow* InsertRow(int index, std::unique_ptr<CTextRow> row);
+    CTextRow* AppendRow(std::unique_ptr<CTextRow> row);
+    std::unique_ptr<CTextRow> RemoveRow(int index);
+    // Hands all rows out (the layout pours them into new rows).
+    std::vector<std::unique_ptr<CTextRow>> TakeRows();
+    void ClearRows();
+    // A new row with the default paragraph attributes, placed at the margins.
+    std::unique_ptr<CTextRow> MakeRow() const;
+    CTextRow* CurrentRow() const;
+
+    // --- Attributes ---------------------------------------------------------
+    const TextBoxAttributes& BoxAttributes() const { return box_; }
+    TextBoxAttributes& BoxAttributes() { return box_; }
+    const CharAttributes& TypingAttributes() const { return typing_; }
+    CharAttributes& TypingAttributes() { return typing_; }
+    const ParagraphAttributes& DefaultParagraph() const { return defaultPara_; }
+    ParagraphAttributes& DefaultParagraph() { return defaultPara_; }
+    // Table cells: no first-line indent for the first row, other XML rules.
+    virtual bool IsTableCell() const { return false; }
+    // A cell's own horizontal alignment (rows read from XML take it).
+    virtual int CellAlignment() const { return defaultPara_.alignment; }
+
+    int GetFontHeight() const override;
+    int GetTextHeight() const override;
+    int GetWeight() const override;
+    void SetWeight(ObjectView& view, int v) override;
+    int GetCharSpacing() const override;
+    void SetCharSpacing(ObjectView& view, int v) override;
+    void SetWidthScale(ObjectView& view, int v) override;
+    int GetWidthScale() const override;
+    GbkString GetFontName() const override;
+    void SetFontName(ObjectView& view, const GbkString& v) override;
+    int GetFontNum() const override;
+    void SetFontNum(ObjectView& view, int v) override;
+    void SetMacro(ObjectView& view, const GbkString& v) override;
+    GbkString GetMacro() const override;
+    int GetItalic() const override;
+    void SetItalic(ObjectView& view, int v) override;
+    uint32_t GetTextColor() const override;
+    void SetTextColor(ObjectView& view, uint32_t v) override;
+    int GetUnderline() const override;
+    void SetUnderline(ObjectView& view, int v) override;
+    void SetStrikeOut(ObjectView& view, int v) override;
+    int GetStrikeOut() const override;
+    void SetScriptType(ObjectView& view, int v) override;
+    int GetScriptType() const override;
+    uint32_t GetBackColor() const override;
+    void SetBackColor(ObjectView& view, uint32_t v) override;
+    bool SetAttribute(ObjectView& view, int code, int value) override;
+    bool SetAttribute(ObjectView& view, int code, const GbkString& value) override;
+    int GetVerAlignment() const override;
+    void SetVerAlignment(ObjectView& view, int v) override;
+    int GetAlignment() const override;
+    void SetAlignment(ObjectView& view, int v) override;
+    int GetLineSpace() const override;
+    void SetLineSpace(ObjectView& view, int v) override;
+    int GetFirstLineIndent() const override;
+    void SetFirstLineIndent(ObjectView& view, int v) override;
+    // Keeps left, top and right; a text box has no bottom margin.
+    void SetMargins(ObjectView& view, const Rect& margins) override;
+    Rect GetMargins() const;
+    int GetEffect() const;
+    void SetEffect(ObjectView& view, int v);
+    // Calls SetAttribute on every run of every row; with no rows sets the
+    // typing attribute.
+    void ApplyAttributeToAll(ObjectView& view, int code, int value);
+    void ApplyAttributeToAll(ObjectView& view, int code, const GbkString& value);
+
+    // --- Selection and caret -----------------------------------------------
+    TextPosition Anchor() const { return anchor_; }
+    TextPosition Caret() const { return caret_; }
+    void SetSelection(TextPosition anchor, TextPosition caret);
+    void SetCaret(TextPosition caret) { SetSelection(caret, caret); }
+    void ClearSelection();
+    bool HasSelection() const;
+    // Absolute offsets: bytes of all earlier rows and runs plus the offset.
+    int64_t ToAbsolute(TextPosition p) const;
+    // The position of an absolute offset. At a boundary between runs the
+    // end of the earlier run is taken; a place before a paragraph mark
+    // becomes the place after it.
+    TextPosition FromAbsolute(int64_t offset) const;
+    int64_t TextLength() const;
+    TextPosition EndPosition() const;
+    // A position moved to where the caret may stand (never before a mark,
+    // within the text).
+    TextPosition NormalizeCaret(TextPosition p) const;
+    TextPosition CaretLeftOf(TextPosition p) const;
+    TextPosition CaretRightOf(TextPosition p) const;
+    // The typing attributes take those of the run before the caret.
+    void SyncTypingAttributes();
+
+    int32_t ContinuationIndex() const { return continuation_; }
+    void SetContinuationIndex(int32_t index) { continuation_ = index; }
+    bool IsOvertype() const { return overtype_; }
+    void SetOvertype(bool on) { overtype_ = on; }
+    // Mouse-selection state of the text tool.
+    bool selecting = false;
+    bool dragged = false;
+    bool moved = false;
+
+    // --- Editing ------------------------------------------------------------
+    // Typing at the caret: GBK text; CR, LF and CR LF start paragraphs.
+    void InsertText(ObjectView& view, const GbkString& text) override;
+    void InsertTyped(ObjectView& view, const GbkString& text, bool overtype);
+    // Enter: a paragraph break at the caret.
+    void InsertParagraph(ObjectView& view) override;
+    // Delete and Backspace at the caret (the selection when there is one).
+    void DeleteForward(ObjectView& view);
+    void DeleteBackward(ObjectView& view);
+    // Removes the text between two positions (any order).
+    void DeleteRange(TextPosition a, TextPosition b);
+    void DeleteSelection();
+    // Plain text (GBK) put in at the caret with the import rules; with no
+    // rows the first row gets first-line indent 2 (not in cells).
+    void InsertPlainText(const GbkString& text);
+    // Deletes everything, then inserts `text` at (0, 0, 0).
+    void SetText(ObjectView& view, const GbkString& text);
+    void SetPlainText(const GbkString& text);
+    void SelectAll(ObjectView& view);
+    void SelectAllText(ObjectView& view) override { SelectAll(view); }
+    // Applies a character attribute over the selection (or to all when the
+    // box is not being edited), as the setters do.
+    bool ApplyAttribute(ObjectView& view, int code, int value);
+    bool ApplyAttribute(ObjectView& view, int code, const GbkString& value);
+    // The same over an explicit range of absolute offsets, without a view.
+    bool ApplyAttributeToRange(int64_t from, int64_t to, int code, int value);
+    bool ApplyAttributeToRange(int64_t from, int64_t to, int code, const GbkString& value);
+    // Splits the run holding `absolute` so that a run boundary falls there;
+    // returns the position of the run that starts there.
+    TextPosition SplitRunAt(int64_t absolute);
+
+    // --- Layout -------------------------------------------------------------
+    void Reformat(ObjectView& view) override { Reformat(view, 0, false); }
+    virtual bool Reformat(ObjectView& view, int firstRow, bool flag);
+    // Layout without a view (import, tests).
+    void ReformatText(int firstRow = 0);
+    virtual void ArrangeRows(ObjectView& view, bool remeasure, int firstRow);
+    virtual void UpdateCaret(ObjectView& view);
+    // Where the caret is drawn, in document units relative to the box, and
+    // its height; nothing when there is no caret or a selection hides it.
+    struct CaretPlace {
+        Point point;
+        int height = 0;
+    };
+    std::optional<CaretPlace> CaretPlacement() const;
+    int32_t EditMode() const { return editMode_; }
+
+private:
+    template <class V> bool ApplyOver(ObjectView* view, int64_t from, int64_t to, int code, const V& value);
+    void InsertCellsAtCaret(std::string_view cells, bool latin);
+    void EnsureFirstRow();
+
+    std::vector<std::unique_ptr<CTextRow>> rows_;
+    TextBoxAttributes box_;
+    CharAttributes typing_;
+    ParagraphAttributes defaultPara_;
+    TextPosition anchor_;
+    TextPosition caret_;
+    TextPosition caretCopy_;
+    int32_t continuation_ = -1;
+    bool overtype_ = false;
+    AttributeListHolder workList_;
+};
+
+} // namespace lanmo
