@@ -1,12 +1,9 @@
+#include "shell/startup.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("岚墨编辑器"));
-    window.resize(1024, 700);
-    window.show();
-    return app.exec();
+    return lanmo::RunEditor(app);
 }

@@ -1,0 +1,480 @@
+#include "component/interface/tamsel.h"
+
+#include "component/interface/command_ids.h"
+#include "component/model/protection.h"
+#include "platform/prompt.h"
+
+#include <QDataStream>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QPalette>
+
+#include <algorithm>
+
+namespace lanmo {
+
+namespace {
+
+constexpr quint32 kPropertiesMagic = 0x544D5350; // "TMSP"
+constexpr quint16 kPropertiesVersion = 1;
+
+} // namespace
+
+QString NormalizeFieldNameList(const QString& names)
+{
+    if (names.isEmpty())
+        return names;
+    QString out = names;
+    if (!out.startsWith(QLatin1Char('|')))
+        out.prepend(QLatin1Char('|'));
+    if (!out.endsWith(QLatin1Char('|')) || out.size() == 1)
+        out.append(QLatin1Char('|'));
+    return out;
+}
+
+QString NormalizeFieldValue(const QString& value)
+{
+    QString out = value;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+    out.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    return out;
+}
+
+QStringList FilterFontFamilies(const QStringList& families)
+{
+    QString joined;
+    for (const QString& name : families) {
+        if (name.contains(QStringLiteral("711")))
+            continue;
+        joined += name + QLatin1Char('|');
+    }
+    return joined.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+}
+
+Tamsel::Tamsel(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("办公组件1"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Button);
+    setCursor(Qt::ArrowCursor);
+}
+
+Tamsel::~Tamsel() = default;
+
+void Tamsel::RaiseEvent(const ComponentEvent& event)
+{
+    if (eventHandler_)
+        eventHandler_(event);
+}
+
+void Tamsel::SetHorizontalRuler(bool shown)
+{
+    // The frame shows or hides its ruler and re-lays out once it exists; the
+    // value is what the frame starts with.
+    horizontalRuler_ = shown;
+}
+
+void Tamsel::SetVerticalRuler(bool shown)
+{
+    verticalRuler_ = shown;
+}
+
+QVariant Tamsel::PropertyAt(int index) const
+{
+    switch (index) {
+    case kFitTextFrameHeight: return fitTextFrameHeight_;
+    case kContextMenu: return contextMenu_;
+    case kWorkFormTabMenu: return workFormTabMenu_;
+    case kHorizontalRuler: return horizontalRuler_;
+    case kVerticalRuler: return verticalRuler_;
+    case kOwnPrintDialog: return ownPrintDialog_;
+    default: return {};
+    }
+}
+
+bool Tamsel::SetPropertyAt(int index, const QVariant& value)
+{
+    switch (index) {
+    case kFitTextFrameHeight: SetFitTextFrameHeight(value.toBool()); return true;
+    case kContextMenu: SetContextMenuMode(value.toInt()); return true;
+    case kWorkFormTabMenu: SetWorkFormTabMenu(value.toBool()); return true;
+    case kHorizontalRuler: SetHorizontalRuler(value.toBool()); return true;
+    case kVerticalRuler: SetVerticalRuler(value.toBool()); return true;
+    case kOwnPrintDialog: SetOwnPrintDialog(value.toBool()); return true;
+    default: return false;
+    }
+}
+
+QByteArray Tamsel::SaveProperties() const
+{
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << kPropertiesMagic << kPropertiesVersion << fitTextFrameHeight_ << qint32(contextMenu_)
+        << workFormTabMenu_ << horizontalRuler_ << verticalRuler_ << ownPrintDialog_;
+    return data;
+}
+
+bool Tamsel::LoadProperties(const QByteArray& data)
+{
+    QDataStream in(data);
+    in.setByteOrder(QDataStream::LittleEndian);
+    quint32 magic = 0;
+    quint16 version = 0;
+    bool fit = false, tabMenu = true, hRuler = true, vRuler = true, ownPrint = false;
+    qint32 menu = 1;
+    in >> magic >> version >> fit >> menu >> tabMenu >> hRuler >> vRuler >> ownPrint;
+    // A damaged or foreign block leaves every property as it was.
+    if (in.status() != QDataStream::Ok || magic != kPropertiesMagic || version != kPropertiesVersion)
+        return false;
+    SetFitTextFrameHeight(fit);
+    SetContextMenuMode(menu);
+    SetWorkFormTabMenu(tabMenu);
+    SetHorizontalRuler(hRuler);
+    SetVerticalRuler(vRuler);
+    SetOwnPrintDialog(ownPrint);
+    return true;
+}
+
+void Tamsel::keyPressEvent(QKeyEvent* event)
+{
+    if (keyHandler_ && keyHandler_(event->key())) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool Tamsel::focusNextPrevChild(bool)
+{
+    // Tab belongs to the document (cells, text), never to dialog navigation.
+    return false;
+}
+
+void Tamsel::Send(int id)
+{
+    if (view_ != nullptr && id != 0)
+        view_->Command(id);
+}
+
+// ---- Document and file -----------------------------------------------------
+// The document container behind these operations is not part of the control
+// yet: without a document nothing opens or saves, and nothing is modified.
+
+bool Tamsel::OpenDocument(const QString&, const QString&, bool, bool) { return false; }
+bool Tamsel::SaveDocument(const QString&) { return false; }
+void Tamsel::NewDocument() {}
+void Tamsel::SaveDocumentAs(const QString&) {}
+
+bool Tamsel::SaveToFtp(const QString& server, const std::optional<QString>& user,
+                       const std::optional<QString>& password, const QString& remoteName)
+{
+    ftpServer_ = server;
+    ftpUser_ = user.value_or(QStringLiteral("anonymous"));
+    ftpPassword_ = password.value_or(QString());
+    // The upload sends the saved document file; with no document there is
+    // no file to send, so the result is false.
+    (void)remoteName;
+    const bool uploaded = false;
+    // The login is never kept past one upload.
+    ftpUser_.clear();
+    ftpPassword_.clear();
+    return uploaded;
+}
+
+bool Tamsel::IsModified() { return false; }
+void Tamsel::ProtectDocument() {}
+void Tamsel::SetFilePassword() {}
+int Tamsel::GetPageCount() { return 0; }
+
+bool Tamsel::ExportPageImage(const QString& path, int page, int scale, bool)
+{
+    if (path.isEmpty() || view_ == nullptr)
+        return false;
+    if (page - 1 < 0 || page - 1 >= GetPageCount())
+        return false;
+    scale = std::clamp(scale, 10, 400);
+    (void)scale;
+    // The page exists: the result is true whatever the rendering produced.
+    return true;
+}
+
+bool Tamsel::SetPageBackground(const QString&, int) { return false; }
+void Tamsel::PageSetup() { Send(cmd::kPageSetup); }
+
+void Tamsel::Print(bool ownSettingsDialog)
+{
+    ownPrintDialog_ = ownSettingsDialog;
+    Send(cmd::kPrint);
+}
+
+void Tamsel::PrintPreview() { Send(cmd::kPrintPreview); }
+void Tamsel::PrinterSetup() {}
+
+// ---- Editing, find and view ------------------------------------------------
+
+void Tamsel::Undo() { Send(cmd::kUndo); }
+void Tamsel::Redo() { Send(cmd::kRedo); }
+void Tamsel::Cut() { Send(cmd::kCut); }
+void Tamsel::Copy() { Send(cmd::kCopy); }
+void Tamsel::Paste() { Send(cmd::kPaste); }
+void Tamsel::Delete() { Send(cmd::kDelete); }
+void Tamsel::SelectAll() { Send(cmd::kSelectAll); }
+void Tamsel::Find() { Send(cmd::kFind); }
+void Tamsel::Replace() { Send(cmd::kReplace); }
+
+int Tamsel::GetZoom()
+{
+    return view_ != nullptr ? view_->Zoom() : 100;
+}
+
+void Tamsel::SetZoom(int percent)
+{
+    if (view_ != nullptr && percent >= 10 && percent <= 400)
+        view_->SetZoom(percent);
+}
+
+// ---- Insert ----------------------------------------------------------------
+
+void Tamsel::InsertObject(int kind) { Send(cmd::InsertObjectCommand(kind)); }
+
+void Tamsel::InsertPictureFile(int, int, int, int, const QString& path)
+{
+    const QString ext = QFileInfo(path).suffix().toLower();
+    const bool known = ext == QLatin1String("wmf") || ext == QLatin1String("bmp") ||
+                       ext == QLatin1String("jpg") || ext == QLatin1String("jpeg");
+    if (!known || view_ == nullptr)
+        return;
+    // Placing the frame belongs to the page (image and metafile frames).
+}
+
+void Tamsel::InsertDateTime() { Send(cmd::kInsertDateTime); }
+void Tamsel::InsertPageNumber() { Send(cmd::kInsertPageNumber); }
+void Tamsel::InsertSymbol() {}
+void Tamsel::EditHeader() { Send(cmd::kEditHeader); }
+void Tamsel::EditFooter() { Send(cmd::kEditFooter); }
+void Tamsel::AddBlankPage() { Send(cmd::kAddBlankPage); }
+void Tamsel::DeletePage() { Send(cmd::kDeletePage); }
+void Tamsel::DeleteTrailingEmptyPages() {}
+void Tamsel::FillData() { Send(cmd::kFillData); }
+
+// ---- Worksheets ------------------------------------------------------------
+
+void Tamsel::InsertWorksheet(int position)
+{
+    // Position 1 (before the current one) has no command of its own here.
+    if (position == 0)
+        Send(cmd::kInsertWorksheetAtEnd);
+    else if (position == 2)
+        Send(cmd::kInsertWorksheetAfter);
+}
+
+void Tamsel::PasteWorksheet(int position)
+{
+    if (position == 0)
+        Send(cmd::kPasteWorksheetAtEnd);
+    else if (position == 2)
+        Send(cmd::kPasteWorksheetAfter);
+}
+
+void Tamsel::CopyWorksheet() { Send(cmd::kCopyWorksheet); }
+void Tamsel::DeleteWorksheet() { Send(cmd::kDeleteWorksheet); }
+void Tamsel::RenameWorksheet() { Send(cmd::kRenameWorksheet); }
+
+// ---- Drawing objects -------------------------------------------------------
+// The selection lives in the page view; without one nothing is selected.
+
+int Tamsel::GetObjectKind() { return 0; }
+bool Tamsel::HasSelection() { return false; }
+bool Tamsel::HasTwoSelected() { return false; }
+bool Tamsel::HasThreeSelected() { return false; }
+bool Tamsel::CanBringForward() { return false; }
+bool Tamsel::CanSendToBack() { return false; }
+bool Tamsel::CanSendBackward() { return false; }
+void Tamsel::AlignLeft() { Send(cmd::kAlignLeft); }
+void Tamsel::AlignRight() { Send(cmd::kAlignRight); }
+void Tamsel::AlignTop() { Send(cmd::kAlignTop); }
+void Tamsel::AlignBottom() { Send(cmd::kAlignBottom); }
+void Tamsel::AlignCenterHorizontal() { Send(cmd::kAlignCenterHorizontal); }
+void Tamsel::AlignCenterVertical() { Send(cmd::kAlignCenterVertical); }
+void Tamsel::SameWidth() { Send(cmd::kSameWidth); }
+void Tamsel::SameHeight() { Send(cmd::kSameHeight); }
+void Tamsel::SameSize() { Send(cmd::kSameSize); }
+void Tamsel::SpaceEvenlyHorizontal() { Send(cmd::kSpaceEvenlyHorizontal); }
+void Tamsel::SpaceEvenlyVertical() { Send(cmd::kSpaceEvenlyVertical); }
+void Tamsel::BringToTop() { Send(cmd::kBringToTop); }
+void Tamsel::SendToBottom() { Send(cmd::kSendToBottom); }
+void Tamsel::BringForward() { Send(cmd::kBringForward); }
+void Tamsel::SendBackward() { Send(cmd::kSendBackward); }
+void Tamsel::Group() { Send(cmd::kGroup); }
+void Tamsel::Ungroup() { Send(cmd::kUngroup); }
+void Tamsel::LockSelection(int) {}
+void Tamsel::LockSelectionAbsolutely() { Send(cmd::kLockSelectionAbsolutely); }
+void Tamsel::ShowObjectProperties() { Send(cmd::kShowObjectProperties); }
+
+// ---- Tables ----------------------------------------------------------------
+
+void Tamsel::DrawTable() { Send(cmd::kDrawTable); }
+void Tamsel::EraseTableLines() { Send(cmd::kEraseTableLines); }
+void Tamsel::MergeCells() { Send(cmd::kMergeCells); }
+void Tamsel::SplitCell() { Send(cmd::kSplitCell); }
+void Tamsel::SplitTableHorizontal() { Send(cmd::kSplitTableHorizontal); }
+void Tamsel::SplitTableVertical() { Send(cmd::kSplitTableVertical); }
+
+void Tamsel::MergeTablesHorizontal()
+{
+    Send(cmd::kMergeTablesHorizontal);
+    if (view_ != nullptr)
+        view_->Redraw();
+}
+
+void Tamsel::MergeTablesVertical()
+{
+    Send(cmd::kMergeTablesVertical);
+    if (view_ != nullptr)
+        view_->Redraw();
+}
+
+void Tamsel::InsertRow(int position)
+{
+    if (position == 1)
+        Send(cmd::kInsertRowBefore);
+    else if (position == 2)
+        Send(cmd::kInsertRowAfter);
+}
+
+void Tamsel::InsertColumn(int position)
+{
+    if (position == 1)
+        Send(cmd::kInsertColumnBefore);
+    else if (position == 2)
+        Send(cmd::kInsertColumnAfter);
+}
+
+bool Tamsel::DeleteRow()
+{
+    const bool can = CanDeleteRow();
+    if (can)
+        Send(cmd::kDeleteRow);
+    return can;
+}
+
+bool Tamsel::DeleteColumn()
+{
+    const bool can = CanDeleteColumn();
+    if (can)
+        Send(cmd::kDeleteColumn);
+    return can;
+}
+
+void Tamsel::EqualRowHeights() { Send(cmd::kEqualRowHeights); }
+void Tamsel::EqualColumnWidths() { Send(cmd::kEqualColumnWidths); }
+void Tamsel::TableAppearance() { Send(cmd::kTableAppearance); }
+void Tamsel::InsertCellComment() { Send(cmd::kInsertCellComment); }
+
+bool Tamsel::SetCellVerticalAlignment(const QString&, int alignment)
+{
+    if (alignment < 0 || alignment > 2)
+        return false;
+    // No cell is selected or named while there is no document.
+    return false;
+}
+
+void Tamsel::Sort() { Send(cmd::kSort); }
+
+void Tamsel::FillCells(int mode)
+{
+    switch (mode) {
+    case 0: Send(cmd::kFillAuto); break;
+    case 1: Send(cmd::kFillRepeat); break;
+    case 2: Send(cmd::kFillArithmetic); break;
+    case 3: Send(cmd::kFillGeometric); break;
+    default: break;
+    }
+}
+
+void Tamsel::ShowFillSequence() { Send(cmd::kShowFillSequence); }
+void Tamsel::InputFormula() { Send(cmd::kInputFormula); }
+
+void Tamsel::SetFieldNames(const QString& names)
+{
+    const QString list = NormalizeFieldNameList(names);
+    if (list.isEmpty()) {
+        fieldNames_.clear();
+        return;
+    }
+    fieldNames_ += list.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+}
+
+QString Tamsel::GetFieldValue(const QString&) { return {}; }
+
+void Tamsel::SetFieldValue(const QString&, const QString&)
+{
+    // No object carries a field name while there is no document; carriers
+    // receive NormalizeFieldValue(value).
+}
+
+void Tamsel::MarkField(const QString&, int) {}
+bool Tamsel::CanMergeCells() { return false; }
+bool Tamsel::CanSplitCell() { return false; }
+bool Tamsel::CanSplitTableHorizontal() { return false; }
+bool Tamsel::CanSplitTableVertical() { return false; }
+bool Tamsel::CanMergeTablesHorizontal() { return false; }
+bool Tamsel::CanMergeTablesVertical() { return false; }
+bool Tamsel::CanDeleteRow() { return false; }
+bool Tamsel::CanDeleteColumn() { return false; }
+bool Tamsel::CanEqualize() { return false; }
+bool Tamsel::CanFillCells() { return false; }
+
+// ---- Text format -----------------------------------------------------------
+
+TextAttributes Tamsel::GetTextAttributes()
+{
+    // Without a text tool or current object the record is the default
+    // character format.
+    return TextAttributes{};
+}
+
+void Tamsel::SetTextAttributes(const TextAttributes& attributes)
+{
+    if (!IsValidSizeCode(attributes.size))
+        ShowMessage(QStringLiteral("设置的字号不合法！"), ComponentCaption(), PromptIcon::Error);
+    // Bold, italic, underline, strike-out, the size when valid and the font
+    // name when not empty go to the text tool or the current object.
+}
+
+void Tamsel::SetTextColor(int) {}
+bool Tamsel::GetCharShading() { return false; }
+void Tamsel::SetCharShading(bool) {}
+void Tamsel::GrowFont() { Send(cmd::kGrowFont); }
+void Tamsel::ShrinkFont() { Send(cmd::kShrinkFont); }
+int Tamsel::GetParagraphAlignment() { return 0; }
+void Tamsel::SetParagraphAlignment(int) {}
+bool Tamsel::GetFirstLineIndent() { return false; }
+void Tamsel::SetFirstLineIndent(bool) {}
+int Tamsel::GetScript() { return 0; }
+void Tamsel::SetScript(int) {}
+void Tamsel::FontDialog() { Send(cmd::kFontDialog); }
+void Tamsel::ParagraphDialog() { Send(cmd::kParagraphDialog); }
+
+QStringList Tamsel::GetFontNames()
+{
+    // Only outline fonts scale to every zoom; bitmap families are left out.
+    QStringList scalable;
+    for (const QString& family : QFontDatabase::families()) {
+        if (QFontDatabase::isSmoothlyScalable(family) && !QFontDatabase::isBitmapScalable(family))
+            scalable << family;
+    }
+    return FilterFontFamilies(scalable);
+}
+
+// ---- Revisions -------------------------------------------------------------
+
+bool Tamsel::IsMarkingRevisions() { return false; }
+void Tamsel::SetMarkingRevisions(bool) {}
+void Tamsel::ApplyRevisionMarkingOff() {}
+void Tamsel::AcceptRejectRevisions() { Send(cmd::kAcceptRejectRevisions); }
+
+} // namespace lanmo

@@ -1,0 +1,248 @@
+#pragma once
+// The component control (unit type "办公组件", type name Tamsel): the window
+// unit the host places on its form, with its six own properties, its events
+// and the 126 operations of ComponentInterface. The operations are thin:
+// most send one command number to the frame's active page view, reached
+// through the PageViewTarget seam; without a page view they do nothing.
+
+#include "component/interface/component_interface.h"
+#include "component/interface/interface_handles.h"
+#include "component/interface/page_view_target.h"
+
+#include <QByteArray>
+#include <QVariant>
+#include <QWidget>
+
+namespace lanmo {
+
+// SetFieldNames: the text made to begin and end with "|" ("" stays "").
+QString NormalizeFieldNameList(const QString& names);
+// SetFieldValue: every CR LF and every lone LF becomes CR.
+QString NormalizeFieldValue(const QString& value);
+// GetFontNames: the face names kept from an enumeration of families (the
+// ones containing "711" are dropped), joined with "|" and split again so that
+// empty names vanish.
+QStringList FilterFontFamilies(const QStringList& families);
+
+class Tamsel : public QWidget, public ComponentInterface {
+    Q_OBJECT
+public:
+    // Indices of the own properties, after the eight standard unit properties.
+    enum PropertyIndex {
+        kFitTextFrameHeight = 8,
+        kContextMenu = 9,
+        kWorkFormTabMenu = 10,
+        kHorizontalRuler = 11,
+        kVerticalRuler = 12,
+        kOwnPrintDialog = 13,
+    };
+
+    explicit Tamsel(QWidget* parent = nullptr);
+    ~Tamsel() override;
+
+    // The seam to the frame's active page view (not owned; nullptr: none).
+    void SetActivePageView(PageViewTarget* view) { view_ = view; }
+    PageViewTarget* ActivePageView() const { return view_; }
+
+    // Raised by the page view and the document; handed to the host.
+    void RaiseEvent(const ComponentEvent& event);
+
+    // Property access by index (8..13); an unknown index reads as invalid.
+    QVariant PropertyAt(int index) const;
+    bool SetPropertyAt(int index, const QVariant& value);
+    // The property values as stored with the form, and read back on creation.
+    QByteArray SaveProperties() const;
+    bool LoadProperties(const QByteArray& data);
+
+    // The document's field-name list built by SetFieldNames.
+    const QStringList& FieldNames() const { return fieldNames_; }
+    // FTP settings kept between SaveToFtp calls (user and password are
+    // cleared after each upload).
+    const QString& FtpServer() const { return ftpServer_; }
+    const QString& FtpUser() const { return ftpUser_; }
+    bool HasFtpPassword() const { return !ftpPassword_.isEmpty(); }
+    // The formula engine skips recalculation while this is 1; no operation
+    // of the interface changes it.
+    int CalculationSwitch() const { return calculationSwitch_; }
+
+    // ComponentInterface.
+    QWidget* Widget() override { return this; }
+    void SetEventHandler(ComponentEventHandler handler) override { eventHandler_ = std::move(handler); }
+    void SetKeyHandler(ComponentKeyHandler handler) override { keyHandler_ = std::move(handler); }
+
+    bool FitTextFrameHeight() const override { return fitTextFrameHeight_; }
+    void SetFitTextFrameHeight(bool on) override { fitTextFrameHeight_ = on; }
+    int ContextMenuMode() const override { return contextMenu_; }
+    void SetContextMenuMode(int mode) override { contextMenu_ = mode; }
+    bool WorkFormTabMenu() const override { return workFormTabMenu_; }
+    void SetWorkFormTabMenu(bool on) override { workFormTabMenu_ = on; }
+    bool HorizontalRuler() const override { return horizontalRuler_; }
+    void SetHorizontalRuler(bool shown) override;
+    bool VerticalRuler() const override { return verticalRuler_; }
+    void SetVerticalRuler(bool shown) override;
+    bool OwnPrintDialog() const override { return ownPrintDialog_; }
+    void SetOwnPrintDialog(bool on) override { ownPrintDialog_ = on; }
+
+    InterfaceHandle GetInterface() override { return InterfaceHandle(this); }
+
+    bool OpenDocument(const QString& path, const QString& password, bool askForPath,
+                      bool askForPassword) override;
+    bool SaveDocument(const QString& path) override;
+    void NewDocument() override;
+    void SaveDocumentAs(const QString& path) override;
+    bool SaveToFtp(const QString& server, const std::optional<QString>& user,
+                   const std::optional<QString>& password, const QString& remoteName) override;
+    bool IsModified() override;
+    void ProtectDocument() override;
+    void SetFilePassword() override;
+    int GetPageCount() override;
+    bool ExportPageImage(const QString& path, int page, int scale, bool mirror) override;
+    bool SetPageBackground(const QString& path, int mode) override;
+    void PageSetup() override;
+    void Print(bool ownSettingsDialog) override;
+    void PrintPreview() override;
+    void PrinterSetup() override;
+
+    void Undo() override;
+    void Redo() override;
+    void Cut() override;
+    void Copy() override;
+    void Paste() override;
+    void Delete() override;
+    void SelectAll() override;
+    void Find() override;
+    void Replace() override;
+    int GetZoom() override;
+    void SetZoom(int percent) override;
+
+    void InsertObject(int kind) override;
+    void InsertPictureFile(int left, int top, int right, int bottom, const QString& path) override;
+    void InsertDateTime() override;
+    void InsertPageNumber() override;
+    void InsertSymbol() override;
+    void EditHeader() override;
+    void EditFooter() override;
+    void AddBlankPage() override;
+    void DeletePage() override;
+    void DeleteTrailingEmptyPages() override;
+    void FillData() override;
+
+    void InsertWorksheet(int position) override;
+    void PasteWorksheet(int position) override;
+    void CopyWorksheet() override;
+    void DeleteWorksheet() override;
+    void RenameWorksheet() override;
+
+    int GetObjectKind() override;
+    bool HasSelection() override;
+    bool HasTwoSelected() override;
+    bool HasThreeSelected() override;
+    bool CanBringForward() override;
+    bool CanSendToBack() override;
+    bool CanSendBackward() override;
+    void AlignLeft() override;
+    void AlignRight() override;
+    void AlignTop() override;
+    void AlignBottom() override;
+    void AlignCenterHorizontal() override;
+    void AlignCenterVertical() override;
+    void SameWidth() override;
+    void SameHeight() override;
+    void SameSize() override;
+    void SpaceEvenlyHorizontal() override;
+    void SpaceEvenlyVertical() override;
+    void BringToTop() override;
+    void SendToBottom() override;
+    void BringForward() override;
+    void SendBackward() override;
+    void Group() override;
+    void Ungroup() override;
+    void LockSelection(int state) override;
+    void LockSelectionAbsolutely() override;
+    void ShowObjectProperties() override;
+
+    void DrawTable() override;
+    void EraseTableLines() override;
+    void MergeCells() override;
+    void SplitCell() override;
+    void SplitTableHorizontal() override;
+    void SplitTableVertical() override;
+    void MergeTablesHorizontal() override;
+    void MergeTablesVertical() override;
+    void InsertRow(int position) override;
+    void InsertColumn(int position) override;
+    bool DeleteRow() override;
+    bool DeleteColumn() override;
+    void EqualRowHeights() override;
+    void EqualColumnWidths() override;
+    void TableAppearance() override;
+    void InsertCellComment() override;
+    bool SetCellVerticalAlignment(const QString& fieldName, int alignment) override;
+    void Sort() override;
+    void FillCells(int mode) override;
+    void ShowFillSequence() override;
+    void InputFormula() override;
+    void SetFieldNames(const QString& names) override;
+    QString GetFieldValue(const QString& fieldName) override;
+    void SetFieldValue(const QString& fieldName, const QString& value) override;
+    void MarkField(const QString& fieldName, int state) override;
+    bool CanMergeCells() override;
+    bool CanSplitCell() override;
+    bool CanSplitTableHorizontal() override;
+    bool CanSplitTableVertical() override;
+    bool CanMergeTablesHorizontal() override;
+    bool CanMergeTablesVertical() override;
+    bool CanDeleteRow() override;
+    bool CanDeleteColumn() override;
+    bool CanEqualize() override;
+    bool CanFillCells() override;
+
+    TextAttributes GetTextAttributes() override;
+    void SetTextAttributes(const TextAttributes& attributes) override;
+    void SetTextColor(int colour) override;
+    bool GetCharShading() override;
+    void SetCharShading(bool on) override;
+    void GrowFont() override;
+    void ShrinkFont() override;
+    int GetParagraphAlignment() override;
+    void SetParagraphAlignment(int alignment) override;
+    bool GetFirstLineIndent() override;
+    void SetFirstLineIndent(bool on) override;
+    int GetScript() override;
+    void SetScript(int script) override;
+    void FontDialog() override;
+    void ParagraphDialog() override;
+    QStringList GetFontNames() override;
+
+    bool IsMarkingRevisions() override;
+    void SetMarkingRevisions(bool on) override;
+    void ApplyRevisionMarkingOff() override;
+    void AcceptRejectRevisions() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    // Sends command `id` to the active page view; nothing without one.
+    void Send(int id);
+
+    PageViewTarget* view_ = nullptr;
+    ComponentEventHandler eventHandler_;
+    ComponentKeyHandler keyHandler_;
+
+    bool fitTextFrameHeight_ = false;
+    int contextMenu_ = 1;
+    bool workFormTabMenu_ = true;
+    bool horizontalRuler_ = true;
+    bool verticalRuler_ = true;
+    bool ownPrintDialog_ = false;
+    int calculationSwitch_ = 0;
+
+    QStringList fieldNames_;
+    QString ftpServer_;
+    QString ftpUser_;
+    QString ftpPassword_;
+};
+
+} // namespace lanmo

@@ -1,0 +1,206 @@
+#include "shell/template_panel.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace lanmo {
+
+TemplateScanThread::TemplateScanThread(QString templateFolder, QString cachePath, QObject* parent)
+    : QThread(parent), templateFolder_(std::move(templateFolder)), cachePath_(std::move(cachePath))
+{
+}
+
+void TemplateScanThread::run()
+{
+    ScanTemplateFolder(templateFolder_, cachePath_, [this](const TemplateNode& node) {
+        emit itemFound(node.depth, node.text, node.picture);
+    });
+    emit scanDone();
+}
+
+TemplatePanel::TemplatePanel(QString templateFolder, QString cachePath, QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint),
+      templateFolder_(std::move(templateFolder)),
+      cachePath_(std::move(cachePath))
+{
+    setObjectName(QStringLiteral("window4"));
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("选择夹1"));
+    auto* page = new QWidget;
+    tabs_->addTab(page, QStringLiteral("模板"));
+    tree_ = new QTreeWidget(page);
+    tree_->setObjectName(QStringLiteral("树型框2"));
+    tree_->header()->hide();
+    tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    shapeToolbar_ = new QToolBar(this);
+    shapeToolbar_->setObjectName(QStringLiteral("工具条8"));
+    shapeToolbar_->setFixedHeight(24);
+
+    contextMenu_ = new QMenu(QStringLiteral("刷新"), this);
+    reload_ = contextMenu_->addAction(QStringLiteral("重新载入项目"));
+    connect(reload_, &QAction::triggered, this, &TemplatePanel::StartScan);
+    connect(tree_, &QTreeWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { contextMenu_->popup(tree_->viewport()->mapToGlobal(pos)); });
+    connect(tree_, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem* item) { emit itemActivated(IndexOf(item)); });
+
+    tree_->clear();
+    resize(148, 500);
+    Relayout();
+}
+
+TemplatePanel::~TemplatePanel()
+{
+    // The scan only reads folders and writes the cache; let it finish so
+    // that no signal reaches a destroyed panel.
+    if (scanThread_) {
+        scanThread_->disconnect(this);
+        scanThread_->wait();
+    }
+}
+
+void TemplatePanel::Relayout()
+{
+    const int toolbarHeight = shapeToolbar_->height();
+    tabs_->setGeometry(0, 0, width(), height() - toolbarHeight);
+    shapeToolbar_->setGeometry(tabs_->x(), toolbarHeight + 2, 144, toolbarHeight);
+    tree_->setGeometry(2, 2, tabs_->width() - 4, tabs_->height() - 4);
+}
+
+void TemplatePanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Relayout();
+}
+
+void TemplatePanel::StartScan()
+{
+    if (scanThread_)
+        return;
+    tree_->clear();
+    lastAtDepth_.clear();
+    reload_->setEnabled(false);
+    scanThread_ = std::make_unique<TemplateScanThread>(templateFolder_, cachePath_);
+    connect(scanThread_.get(), &TemplateScanThread::itemFound, this, &TemplatePanel::AddNode,
+            Qt::QueuedConnection);
+    connect(scanThread_.get(), &TemplateScanThread::scanDone, this, &TemplatePanel::OnScanDone,
+            Qt::QueuedConnection);
+    scanThread_->start();
+}
+
+void TemplatePanel::OnScanDone()
+{
+    scanThread_->wait();
+    scanThread_.reset();
+    reload_->setEnabled(true);
+    if (QTreeWidgetItem* heading = tree_->topLevelItem(0))
+        heading->setExpanded(true);
+    emit scanFinished();
+}
+
+void TemplatePanel::AddNode(int depth, const QString& text, int picture)
+{
+    QTreeWidgetItem* item = nullptr;
+    if (depth == 0 || depth > static_cast<int>(lastAtDepth_.size())) {
+        item = new QTreeWidgetItem(tree_);
+        depth = 0;
+    } else {
+        item = new QTreeWidgetItem(lastAtDepth_[static_cast<std::size_t>(depth - 1)]);
+    }
+    item->setText(0, text);
+    item->setData(0, Qt::UserRole, picture);
+    lastAtDepth_.resize(static_cast<std::size_t>(depth));
+    lastAtDepth_.push_back(item);
+}
+
+void TemplatePanel::SetNodes(const TemplateNodes& nodes)
+{
+    tree_->clear();
+    lastAtDepth_.clear();
+    for (const TemplateNode& node : nodes)
+        AddNode(node.depth, node.text, node.picture);
+}
+
+TemplateNodes TemplatePanel::Nodes() const
+{
+    TemplateNodes nodes;
+    std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* item, int depth) {
+        nodes.push_back({depth, item->text(0), item->data(0, Qt::UserRole).toInt()});
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i), depth + 1);
+    };
+    for (int i = 0; i < tree_->topLevelItemCount(); ++i)
+        walk(tree_->topLevelItem(i), 0);
+    return nodes;
+}
+
+bool TemplatePanel::LoadFromCache()
+{
+    const auto nodes = LoadTemplateCache(cachePath_);
+    if (!nodes || nodes->empty())
+        return false;
+    SetNodes(*nodes);
+    return true;
+}
+
+QTreeWidgetItem* TemplatePanel::ItemAt(int index) const
+{
+    int position = 0;
+    QTreeWidgetItem* found = nullptr;
+    std::function<bool(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
+        if (position++ == index) {
+            found = item;
+            return true;
+        }
+        for (int i = 0; i < item->childCount(); ++i) {
+            if (walk(item->child(i)))
+                return true;
+        }
+        return false;
+    };
+    for (int i = 0; i < tree_->topLevelItemCount() && found == nullptr; ++i)
+        walk(tree_->topLevelItem(i));
+    return found;
+}
+
+int TemplatePanel::IndexOf(const QTreeWidgetItem* target) const
+{
+    int position = 0;
+    int found = -1;
+    std::function<bool(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
+        if (item == target) {
+            found = position;
+            return true;
+        }
+        ++position;
+        for (int i = 0; i < item->childCount(); ++i) {
+            if (walk(item->child(i)))
+                return true;
+        }
+        return false;
+    };
+    for (int i = 0; i < tree_->topLevelItemCount() && found < 0; ++i)
+        walk(tree_->topLevelItem(i));
+    return found;
+}
+
+void TemplatePanel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow())
+        hide();
+}
+
+void TemplatePanel::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+}
+
+} // namespace lanmo

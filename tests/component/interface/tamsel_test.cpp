@@ -1,0 +1,294 @@
+#include "component/interface/command_ids.h"
+#include "component/interface/tamsel.h"
+#include "platform/prompt.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace lanmo {
+namespace {
+
+// A page view that records the commands it receives.
+class RecordingView : public PageViewTarget {
+public:
+    std::vector<int> commands;
+    int zoom = 100;
+    int redraws = 0;
+    void Command(int id) override { commands.push_back(id); }
+    int Zoom() const override { return zoom; }
+    void SetZoom(int percent) override { zoom = percent; }
+    void Redraw() override { ++redraws; }
+};
+
+class TamselTest : public ::testing::Test {
+protected:
+    Tamsel control;
+    RecordingView view;
+    InterfaceHandle handle{control.GetInterface()};
+    IPage page{handle};
+    IWorkSheete sheet{handle};
+    IObject object{handle};
+    ITable table{handle};
+    IEmend emend{handle};
+
+    std::vector<int> Run(const std::function<void()>& op)
+    {
+        view.commands.clear();
+        op();
+        return view.commands;
+    }
+};
+
+TEST_F(TamselTest, SendOperationsSendTheirCommandNumbers)
+{
+    struct Case { const char* name; std::function<void()> op; std::vector<int> sent; };
+    const std::vector<Case> cases = {
+        {"PageSetup", [&] { page.PageSetup(); }, {2873}},
+        {"Print", [&] { static_cast<ComponentInterface&>(control).Print(); }, {57607}},
+        {"PrintPreview", [&] { control.PrintPreview(); }, {57609}},
+        {"Undo", [&] { control.Undo(); }, {57643}},
+        {"Redo", [&] { control.Redo(); }, {57644}},
+        {"Cut", [&] { control.Cut(); }, {57635}},
+        {"Copy", [&] { control.Copy(); }, {57634}},
+        {"Paste", [&] { control.Paste(); }, {57637}},
+        {"Delete", [&] { control.Delete(); }, {57632}},
+        {"SelectAll", [&] { control.SelectAll(); }, {57642}},
+        {"Find", [&] { control.Find(); }, {57636}},
+        {"Replace", [&] { control.Replace(); }, {57641}},
+        {"InsertDateTime", [&] { control.InsertDateTime(); }, {179}},
+        {"InsertPageNumber", [&] { control.InsertPageNumber(); }, {33124}},
+        {"EditHeader", [&] { page.EditHeader(); }, {33122}},
+        {"EditFooter", [&] { page.EditFooter(); }, {33123}},
+        {"AddBlankPage", [&] { page.AddBlankPage(); }, {2915}},
+        {"DeletePage", [&] { page.DeletePage(); }, {33058}},
+        {"FillData", [&] { control.FillData(); }, {33145}},
+        {"InsertWorksheet 0", [&] { sheet.InsertWorksheet(0); }, {33357}},
+        {"InsertWorksheet 1", [&] { sheet.InsertWorksheet(1); }, {}},
+        {"InsertWorksheet 2", [&] { sheet.InsertWorksheet(2); }, {33164}},
+        {"InsertWorksheet 3", [&] { sheet.InsertWorksheet(3); }, {}},
+        {"PasteWorksheet 0", [&] { sheet.PasteWorksheet(0); }, {33228}},
+        {"PasteWorksheet 1", [&] { sheet.PasteWorksheet(1); }, {}},
+        {"PasteWorksheet 2", [&] { sheet.PasteWorksheet(2); }, {33230}},
+        {"CopyWorksheet", [&] { sheet.CopyWorksheet(); }, {33227}},
+        {"DeleteWorksheet", [&] { sheet.DeleteWorksheet(); }, {2945}},
+        {"RenameWorksheet", [&] { sheet.RenameWorksheet(); }, {2946}},
+        {"AlignLeft", [&] { object.AlignLeft(); }, {33025}},
+        {"AlignRight", [&] { object.AlignRight(); }, {33044}},
+        {"AlignTop", [&] { object.AlignTop(); }, {33034}},
+        {"AlignBottom", [&] { object.AlignBottom(); }, {33035}},
+        {"AlignCenterHorizontal", [&] { object.AlignCenterHorizontal(); }, {33038}},
+        {"AlignCenterVertical", [&] { object.AlignCenterVertical(); }, {33037}},
+        {"SameWidth", [&] { object.SameWidth(); }, {33341}},
+        {"SameHeight", [&] { object.SameHeight(); }, {33342}},
+        {"SameSize", [&] { object.SameSize(); }, {33343}},
+        {"SpaceEvenlyHorizontal", [&] { object.SpaceEvenlyHorizontal(); }, {33339}},
+        {"SpaceEvenlyVertical", [&] { object.SpaceEvenlyVertical(); }, {33340}},
+        {"BringToTop", [&] { object.BringToTop(); }, {33045}},
+        {"SendToBottom", [&] { object.SendToBottom(); }, {33046}},
+        {"BringForward", [&] { object.BringForward(); }, {33047}},
+        {"SendBackward", [&] { object.SendBackward(); }, {33048}},
+        {"Group", [&] { object.Group(); }, {33159}},
+        {"Ungroup", [&] { object.Ungroup(); }, {33160}},
+        {"LockSelectionAbsolutely", [&] { object.LockSelectionAbsolutely(); }, {33155}},
+        {"ShowObjectProperties", [&] { object.ShowObjectProperties(); }, {33158}},
+        {"DrawTable", [&] { table.DrawTable(); }, {2897}},
+        {"EraseTableLines", [&] { table.EraseTableLines(); }, {2898}},
+        {"MergeCells", [&] { table.MergeCells(); }, {2930}},
+        {"SplitCell", [&] { table.SplitCell(); }, {2931}},
+        {"SplitTableHorizontal", [&] { table.SplitTableHorizontal(); }, {2982}},
+        {"SplitTableVertical", [&] { table.SplitTableVertical(); }, {33118}},
+        {"MergeTablesHorizontal", [&] { table.MergeTablesHorizontal(); }, {2983}},
+        {"MergeTablesVertical", [&] { table.MergeTablesVertical(); }, {33119}},
+        {"InsertRow omitted", [&] { table.InsertRow(); }, {2919}},
+        {"InsertRow 1", [&] { table.InsertRow(1); }, {2918}},
+        {"InsertRow 0", [&] { table.InsertRow(0); }, {}},
+        {"InsertColumn 1", [&] { table.InsertColumn(1); }, {2926}},
+        {"InsertColumn 2", [&] { table.InsertColumn(2); }, {2927}},
+        {"InsertColumn 3", [&] { table.InsertColumn(3); }, {}},
+        {"DeleteRow refused", [&] { table.DeleteRow(); }, {}},
+        {"DeleteColumn refused", [&] { table.DeleteColumn(); }, {}},
+        {"EqualRowHeights", [&] { table.EqualRowHeights(); }, {2978}},
+        {"EqualColumnWidths", [&] { table.EqualColumnWidths(); }, {2979}},
+        {"TableAppearance", [&] { table.TableAppearance(); }, {33073}},
+        {"InsertCellComment", [&] { table.InsertCellComment(); }, {33138}},
+        {"Sort", [&] { table.Sort(); }, {33009}},
+        {"FillCells 0", [&] { table.FillCells(0); }, {33165}},
+        {"FillCells 1", [&] { table.FillCells(1); }, {33169}},
+        {"FillCells 2", [&] { table.FillCells(2); }, {33167}},
+        {"FillCells 3", [&] { table.FillCells(3); }, {33168}},
+        {"FillCells 4", [&] { table.FillCells(4); }, {}},
+        {"ShowFillSequence", [&] { table.ShowFillSequence(); }, {33171}},
+        {"InputFormula", [&] { table.InputFormula(); }, {2981}},
+        {"GrowFont", [&] { control.GrowFont(); }, {41716}},
+        {"ShrinkFont", [&] { control.ShrinkFont(); }, {41715}},
+        {"FontDialog", [&] { control.FontDialog(); }, {57696}},
+        {"ParagraphDialog", [&] { control.ParagraphDialog(); }, {2995}},
+        {"AcceptRejectRevisions", [&] { emend.AcceptRejectRevisions(); }, {33362}},
+    };
+    // Without a page view nothing is sent and nothing breaks.
+    for (const Case& c : cases)
+        EXPECT_TRUE(Run(c.op).empty()) << c.name;
+    control.SetActivePageView(&view);
+    for (const Case& c : cases)
+        EXPECT_EQ(Run(c.op), c.sent) << c.name;
+    EXPECT_EQ(view.redraws, 2);   // after both table merges
+}
+
+TEST_F(TamselTest, InsertObjectKinds)
+{
+    const std::vector<int> expected = {33068, 33075, 33231, 33185, 33161, 33134, 33176, 33182, 33181,
+                                       2867,  33180, 2853,  2863,  33178, 33137, 33162, 33183, 2864,
+                                       33232, 33338, 2866,  33070, 33114, 2884,  41704, 2852,  57856};
+    control.SetActivePageView(&view);
+    for (int kind = 0; kind < 27; ++kind)
+        EXPECT_EQ(Run([&] { object.InsertObject(kind); }), std::vector<int>{expected[static_cast<std::size_t>(kind)]}) << kind;
+    for (int kind : {-1, 27, 1000})
+        EXPECT_TRUE(Run([&] { object.InsertObject(kind); }).empty()) << kind;
+}
+
+TEST_F(TamselTest, ZoomIsAcceptedOnlyFromTenToFourHundred)
+{
+    EXPECT_EQ(control.GetZoom(), 100);
+    control.SetActivePageView(&view);
+    view.zoom = 150;
+    struct Case { int set; int expected; };
+    for (const Case c : {Case{10, 10}, Case{9, 10}, Case{400, 400}, Case{401, 400}, Case{0, 400}, Case{75, 75}}) {
+        control.SetZoom(c.set);
+        EXPECT_EQ(control.GetZoom(), c.expected) << c.set;
+    }
+}
+
+TEST_F(TamselTest, QueriesWithoutAPageViewAnswerNothing)
+{
+    EXPECT_EQ(page.GetPageCount(), 0);
+    EXPECT_EQ(object.GetObjectKind(), 0);
+    EXPECT_FALSE(object.HasSelection());
+    EXPECT_FALSE(table.CanFillCells());
+    EXPECT_FALSE(control.IsModified());
+    EXPECT_FALSE(emend.IsMarkingRevisions());
+    EXPECT_FALSE(page.ExportPageImage(QStringLiteral("/tmp/x.png"), 1, 100, false));
+    control.SetActivePageView(&view);
+    // Page 0 and an empty path fail even with a view.
+    EXPECT_FALSE(page.ExportPageImage(QStringLiteral("/tmp/x.png"), 0, 100, false));
+    EXPECT_FALSE(page.ExportPageImage(QString(), 1, 100, false));
+    EXPECT_FALSE(table.SetCellVerticalAlignment(QString(), 3));
+    EXPECT_EQ(control.GetTextAttributes(), TextAttributes{});
+}
+
+TEST_F(TamselTest, EmptyHandleIsAProgrammingError)
+{
+    IPage empty;
+    EXPECT_TRUE(empty.IsEmpty());
+    EXPECT_FALSE(page.IsEmpty());
+    EXPECT_TRUE(page.Holds(&control));
+    try {
+        empty.PageSetup();
+        FAIL() << "no error";
+    } catch (const EmptyInterfaceError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("指定的接口为空!"));
+    }
+    EXPECT_THROW(ITable().CanSplitCell(), EmptyInterfaceError);
+    EXPECT_THROW(IEmend().IsMarkingRevisions(), EmptyInterfaceError);
+}
+
+TEST_F(TamselTest, InvalidFontSizeIsReported)
+{
+    struct Case { int size; bool reported; };
+    const Case cases[] = {{748, true}, {4, true}, {-15, true}, {747, false}, {5, false},
+                          {0, false}, {-14, false}, {-1, false}, {12, false}};
+    for (const Case& c : cases) {
+        ScriptedPromptService prompts;
+        TextAttributes record;
+        record.size = c.size;
+        control.SetTextAttributes(record);
+        ASSERT_EQ(prompts.records().size(), c.reported ? 1u : 0u) << c.size;
+        if (c.reported) {
+            EXPECT_EQ(prompts.records()[0].text, QStringLiteral("设置的字号不合法！"));
+            EXPECT_EQ(prompts.records()[0].icon, PromptIcon::Error);
+        }
+    }
+}
+
+TEST(TextAttributesTest, SizeCodesConvertToPoints)
+{
+    const int points[] = {42, 36, 26, 24, 22, 18, 16, 14, 12, 11, 9, 8, 7, 6, 5};
+    for (int code = 0; code >= -14; --code)
+        EXPECT_EQ(SizeCodeToPoints(code), points[-code]) << code;
+    EXPECT_EQ(SizeCodeToPoints(12), 12);
+    EXPECT_EQ(SizeCodeToPoints(-15), -15);
+}
+
+TEST_F(TamselTest, FieldNamesAndValuesAreNormalised)
+{
+    struct Case { const char* in; const char* out; };
+    const Case names[] = {{"a|b", "|a|b|"}, {"|a|b|", "|a|b|"}, {"a", "|a|"}, {"|", "||"}, {"", ""}};
+    for (const Case& c : names)
+        EXPECT_EQ(NormalizeFieldNameList(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+    EXPECT_EQ(NormalizeFieldValue(QStringLiteral("x\r\ny\nz")), QStringLiteral("x\ry\rz"));
+    EXPECT_EQ(NormalizeFieldValue(QStringLiteral("a\r\r\nb")), QStringLiteral("a\r\rb"));
+
+    table.SetFieldNames(QStringLiteral("a|b"));
+    table.SetFieldNames(QStringLiteral("|c|"));
+    EXPECT_EQ(control.FieldNames(), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    table.SetFieldNames(QString());
+    EXPECT_TRUE(control.FieldNames().isEmpty());
+}
+
+TEST_F(TamselTest, FontNamesDropSevenElevenFacesAndEmptyNames)
+{
+    EXPECT_EQ(FilterFontFamilies({QStringLiteral("宋体"), QStringLiteral("Font711"), QString(), QStringLiteral("黑体")}),
+              (QStringList{QStringLiteral("宋体"), QStringLiteral("黑体")}));
+    for (const QString& name : control.GetFontNames()) {
+        EXPECT_FALSE(name.contains(QStringLiteral("711")));
+        EXPECT_FALSE(name.isEmpty());
+    }
+}
+
+TEST_F(TamselTest, PropertiesByIndexPersistAndPrintStoresItsArgument)
+{
+    EXPECT_EQ(control.PropertyAt(8), QVariant(false));
+    EXPECT_EQ(control.PropertyAt(9), QVariant(1));
+    EXPECT_EQ(control.PropertyAt(10), QVariant(true));
+    EXPECT_FALSE(control.PropertyAt(14).isValid());
+    EXPECT_FALSE(control.SetPropertyAt(7, 1));
+
+    ASSERT_TRUE(control.SetPropertyAt(Tamsel::kContextMenu, 2));
+    ASSERT_TRUE(control.SetPropertyAt(Tamsel::kHorizontalRuler, false));
+    control.Print(true);
+    EXPECT_TRUE(control.OwnPrintDialog());
+    const QByteArray stored = control.SaveProperties();
+
+    Tamsel other;
+    EXPECT_FALSE(other.LoadProperties(stored.left(5)));
+    EXPECT_TRUE(other.HorizontalRuler());
+    ASSERT_TRUE(other.LoadProperties(stored));
+    EXPECT_EQ(other.ContextMenuMode(), 2);
+    EXPECT_FALSE(other.HorizontalRuler());
+    EXPECT_TRUE(other.OwnPrintDialog());
+    static_cast<ComponentInterface&>(control).Print();
+    EXPECT_FALSE(control.OwnPrintDialog());
+    EXPECT_EQ(control.CalculationSwitch(), 0);
+}
+
+TEST_F(TamselTest, EventsReachTheHostAndFtpLoginIsNotKept)
+{
+    std::vector<ComponentEvent> seen;
+    control.SetEventHandler([&](const ComponentEvent& e) { seen.push_back(e); });
+    control.RaiseEvent({ComponentEventId::CellClicked, QStringLiteral("字段"), QStringLiteral("值"), 0, false});
+    control.RaiseEvent({ComponentEventId::KeyPressed, {}, {}, Qt::Key_A, true});
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(static_cast<int>(seen[0].id), 12);
+    EXPECT_EQ(seen[0].text1, QStringLiteral("字段"));
+    EXPECT_EQ(seen[1].value, int(Qt::Key_A));
+    EXPECT_TRUE(seen[1].flag);
+
+    EXPECT_FALSE(control.SaveToFtp(QStringLiteral("ftp.example"), std::nullopt, QStringLiteral("secret"),
+                                   QStringLiteral("a.tsl")));
+    EXPECT_EQ(control.FtpServer(), QStringLiteral("ftp.example"));
+    EXPECT_TRUE(control.FtpUser().isEmpty());
+    EXPECT_FALSE(control.HasFtpPassword());
+}
+
+} // namespace
+} // namespace lanmo
