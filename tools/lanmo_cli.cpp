@@ -1,6 +1,6 @@
 #include "tools/lanmo_cli.h"
 
-#include "component/model/container_classes.h"
+#include "component/view/register_all.h"
 #include "component/model/object_json.h"
 #include "component/view/document_session.h"
 #include "platform/prompt.h"
@@ -143,7 +143,7 @@ int Run(int argc, char** argv, std::FILE* out, std::FILE* err)
         return 2;
     }
 
-    RegisterContainerClasses();
+    RegisterAllClasses();
     HeadlessPrompts prompts;
     HeadlessDialogs dialogs;
     DocumentSession session(&dialogs);

@@ -1,5 +1,7 @@
 #include "component/interface/tamsel.h"
 
+#include "component/view/register_all.h"
+
 #include "component/interface/command_ids.h"
 #include "component/model/protection.h"
 #include "platform/prompt.h"
@@ -54,6 +56,8 @@ QStringList FilterFontFamilies(const QStringList& families)
 
 Tamsel::Tamsel(QWidget* parent) : QWidget(parent)
 {
+    RegisterAllClasses();
+    InstallComponentDialogs();
     setObjectName(QStringLiteral("办公组件1"));
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
