@@ -1,5 +1,6 @@
 #include "component/interface/tamsel.h"
 
+#include "component/view/document_session.h"
 #include "component/view/register_all.h"
 
 #include "component/interface/command_ids.h"
@@ -54,10 +55,31 @@ QStringList FilterFontFamilies(const QStringList& families)
     return joined.split(QLatin1Char('|'), Qt::SkipEmptyParts);
 }
 
+namespace {
+
+// Hands what the document flows report to the control's host.
+class ControlDocumentHost : public DocumentHost {
+public:
+    explicit ControlDocumentHost(Tamsel& control) : control_(control) {}
+    void RaiseEvent(int event) override
+    {
+        ComponentEvent e;
+        e.id = static_cast<ComponentEventId>(event);
+        control_.RaiseEvent(e);
+    }
+
+private:
+    Tamsel& control_;
+};
+
+} // namespace
+
 Tamsel::Tamsel(QWidget* parent) : QWidget(parent)
 {
     RegisterAllClasses();
     InstallComponentDialogs();
+    documentHost_ = std::make_unique<ControlDocumentHost>(*this);
+    session_ = std::make_unique<DocumentSession>(nullptr, documentHost_.get());
     setObjectName(QStringLiteral("办公组件1"));
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
@@ -164,13 +186,15 @@ void Tamsel::Send(int id)
 }
 
 // ---- Document and file -----------------------------------------------------
-// The document container behind these operations is not part of the control
-// yet: without a document nothing opens or saves, and nothing is modified.
 
-bool Tamsel::OpenDocument(const QString&, const QString&, bool, bool) { return false; }
-bool Tamsel::SaveDocument(const QString&) { return false; }
-void Tamsel::NewDocument() {}
-void Tamsel::SaveDocumentAs(const QString&) {}
+bool Tamsel::OpenDocument(const QString& path, const QString& password, bool askForPath, bool askForPassword)
+{
+    return session_->OpenDocument(path, password, askForPath, askForPassword);
+}
+
+bool Tamsel::SaveDocument(const QString& path) { return session_->SaveDocument(path); }
+void Tamsel::NewDocument() { session_->NewDocument(); }
+void Tamsel::SaveDocumentAs(const QString& path) { session_->SaveDocumentAs(path); }
 
 bool Tamsel::SaveToFtp(const QString& server, const std::optional<QString>& user,
                        const std::optional<QString>& password, const QString& remoteName)
@@ -188,10 +212,10 @@ bool Tamsel::SaveToFtp(const QString& server, const std::optional<QString>& user
     return uploaded;
 }
 
-bool Tamsel::IsModified() { return false; }
-void Tamsel::ProtectDocument() {}
-void Tamsel::SetFilePassword() {}
-int Tamsel::GetPageCount() { return 0; }
+bool Tamsel::IsModified() { return session_->IsModified(); }
+void Tamsel::ProtectDocument() { session_->ProtectDocument(); }
+void Tamsel::SetFilePassword() { session_->SetFilePassword(); }
+int Tamsel::GetPageCount() { return session_->GetPageCount(); }
 
 bool Tamsel::ExportPageImage(const QString& path, int page, int scale, bool)
 {
@@ -259,9 +283,25 @@ void Tamsel::InsertPageNumber() { Send(cmd::kInsertPageNumber); }
 void Tamsel::InsertSymbol() {}
 void Tamsel::EditHeader() { Send(cmd::kEditHeader); }
 void Tamsel::EditFooter() { Send(cmd::kEditFooter); }
-void Tamsel::AddBlankPage() { Send(cmd::kAddBlankPage); }
-void Tamsel::DeletePage() { Send(cmd::kDeletePage); }
-void Tamsel::DeleteTrailingEmptyPages() {}
+// The page commands go through the page view's command table when there is
+// one, which lands in the same document flows as the direct calls below.
+void Tamsel::AddBlankPage()
+{
+    if (view_ != nullptr)
+        Send(cmd::kAddBlankPage);
+    else
+        session_->AddBlankPage();
+}
+
+void Tamsel::DeletePage()
+{
+    if (view_ != nullptr)
+        Send(cmd::kDeletePage);
+    else
+        session_->DeletePage();
+}
+
+void Tamsel::DeleteTrailingEmptyPages() { session_->DeleteTrailingEmptyPages(); }
 void Tamsel::FillData() { Send(cmd::kFillData); }
 
 // ---- Worksheets ------------------------------------------------------------

@@ -13,7 +13,12 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <memory>
+
 namespace lanmo {
+
+class DocumentSession;
+class DocumentHost;
 
 // SetFieldNames: the text made to begin and end with "|" ("" stays "").
 QString NormalizeFieldNameList(const QString& names);
@@ -46,6 +51,9 @@ public:
 
     // Raised by the page view and the document; handed to the host.
     void RaiseEvent(const ComponentEvent& event);
+
+    // The document the control owns for its lifetime, with its flows.
+    DocumentSession& Session() { return *session_; }
 
     // Property access by index (8..13); an unknown index reads as invalid.
     QVariant PropertyAt(int index) const;
@@ -228,6 +236,8 @@ private:
     void Send(int id);
 
     PageViewTarget* view_ = nullptr;
+    std::unique_ptr<DocumentHost> documentHost_;
+    std::unique_ptr<DocumentSession> session_;
     ComponentEventHandler eventHandler_;
     ComponentKeyHandler keyHandler_;
 

@@ -161,7 +161,8 @@ TEST_F(TamselTest, ZoomIsAcceptedOnlyFromTenToFourHundred)
 
 TEST_F(TamselTest, QueriesWithoutAPageViewAnswerNothing)
 {
-    EXPECT_EQ(page.GetPageCount(), 0);
+    // The control always holds a document: a new one has one page.
+    EXPECT_EQ(page.GetPageCount(), 1);
     EXPECT_EQ(object.GetObjectKind(), 0);
     EXPECT_FALSE(object.HasSelection());
     EXPECT_FALSE(table.CanFillCells());
@@ -169,11 +170,45 @@ TEST_F(TamselTest, QueriesWithoutAPageViewAnswerNothing)
     EXPECT_FALSE(emend.IsMarkingRevisions());
     EXPECT_FALSE(page.ExportPageImage(QStringLiteral("/tmp/x.png"), 1, 100, false));
     control.SetActivePageView(&view);
+    EXPECT_EQ(page.GetPageCount(), 1);
     // Page 0 and an empty path fail even with a view.
     EXPECT_FALSE(page.ExportPageImage(QStringLiteral("/tmp/x.png"), 0, 100, false));
     EXPECT_FALSE(page.ExportPageImage(QString(), 1, 100, false));
     EXPECT_FALSE(table.SetCellVerticalAlignment(QString(), 3));
     EXPECT_EQ(control.GetTextAttributes(), TextAttributes{});
+}
+
+// The document operations reach the control's own document: a page added,
+// saved, opened again, with the host told around the load and the save.
+TEST_F(TamselTest, DocumentOperationsDriveTheControlsDocument)
+{
+    ScriptedPromptService prompts;
+    std::vector<int> events;
+    control.SetEventHandler([&](const ComponentEvent& e) { events.push_back(static_cast<int>(e.id)); });
+    const QString path = QString::fromStdString(::testing::TempDir()) + QStringLiteral("/tamsel_doc.kwd");
+
+    EXPECT_FALSE(control.IsModified());
+    page.AddBlankPage();
+    EXPECT_EQ(page.GetPageCount(), 2);
+    ASSERT_TRUE(control.SaveDocument(path));
+    EXPECT_EQ(events, (std::vector<int>{7, 8}));
+    EXPECT_FALSE(control.IsModified());
+
+    control.NewDocument();
+    EXPECT_EQ(page.GetPageCount(), 1);
+    events.clear();
+    ASSERT_TRUE(static_cast<ComponentInterface&>(control).OpenDocument(path));
+    EXPECT_EQ(events, (std::vector<int>{5, 6}));
+    EXPECT_EQ(page.GetPageCount(), 2);
+
+    // With a page view the page commands go to its command table instead.
+    control.SetActivePageView(&view);
+    EXPECT_EQ(Run([&] { page.AddBlankPage(); }), (std::vector<int>{2915}));
+    EXPECT_EQ(page.GetPageCount(), 2);
+    EXPECT_EQ(Run([&] { page.DeletePage(); }), (std::vector<int>{33058}));
+
+    // A path that cannot be opened fails and says so through the prompts.
+    EXPECT_FALSE(control.OpenDocument(path + QStringLiteral(".missing"), {}, false, false));
 }
 
 TEST_F(TamselTest, EmptyHandleIsAProgrammingError)

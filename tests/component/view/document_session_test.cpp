@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -351,12 +352,73 @@ TEST_F(DocumentSessionTest, HttpPathsAreFetchedFirst)
     EXPECT_EQ(RemoteFetcher::LocalName(QStringLiteral("http://h/..")), QString());
 }
 
+// Debian's pyftpdlib belongs to the system interpreter, which may not be the
+// first python3 on the PATH.
+QString SystemPython()
+{
+    return QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                 : QStringLiteral("python3");
+}
+
+// An FTP server on 127.0.0.1 serving the test's folder to one user.
+class FtpServer {
+public:
+    FtpServer(const QString& folder, const QString& user, const QString& password)
+    {
+        process_.setProcessChannelMode(QProcess::MergedChannels);
+        process_.start(SystemPython(), {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("pyftpdlib"),
+                                        QStringLiteral("-i"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
+                                        QStringLiteral("0"), QStringLiteral("-d"), folder, QStringLiteral("-u"), user,
+                                        QStringLiteral("-P"), password});
+        const QRegularExpression re(QStringLiteral("127\\.0\\.0\\.1:(\\d+)"));
+        QByteArray out;
+        for (int i = 0; i < 50 && port_ == 0; ++i) {
+            process_.waitForReadyRead(200);
+            out += process_.readAll();
+            const auto m = re.match(QString::fromLatin1(out));
+            if (m.hasMatch())
+                port_ = m.captured(1).toInt();
+        }
+    }
+    ~FtpServer()
+    {
+        process_.kill();
+        process_.waitForFinished(3000);
+    }
+    int port() const { return port_; }
+
+private:
+    QProcess process_;
+    int port_ = 0;
+};
+
 TEST_F(DocumentSessionTest, FtpPathsUseTheStoredServer)
 {
     EXPECT_FALSE(session_.OpenDocument(QStringLiteral("ftp:/a.kwd")));
     EXPECT_EQ(session_.ErrorText(), QStringLiteral("没指定服务器IP地址。"));
-    if (QProcess::execute(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral("import pyftpdlib")}) != 0)
+    if (QProcess::execute(SystemPython(), {QStringLiteral("-c"), QStringLiteral("import pyftpdlib")}) != 0)
         GTEST_SKIP() << "pyftpdlib is not installed (Debian package python3-pyftpdlib)";
+
+    QDir(dir_.path()).mkdir(QStringLiteral("ftp"));
+    WriteFile(Path("ftp/remote.kwd"), SavedDocument(1));
+    FtpServer server(Path("ftp"), QStringLiteral("tester"), QStringLiteral("secret"));
+    ASSERT_NE(server.port(), 0) << "the FTP server did not start";
+
+    session_.Ftp() = {QStringLiteral("127.0.0.1:%1").arg(server.port()), QStringLiteral("tester"),
+                      QStringLiteral("secret")};
+    ASSERT_TRUE(session_.OpenDocument(QStringLiteral("FTP:/remote.kwd"))) << session_.ErrorText().toStdString();
+    EXPECT_EQ(session_.Data().m_protectType, 1);
+    EXPECT_TRUE(session_.Data().m_path.isEmpty());   // the fetched copy is gone
+
+    // A missing file and a refused login both fail before anything is read,
+    // so the open document stays as it was.
+    struct Case { const char* path; const char* password; };
+    for (const Case c : {Case{"FTP:/missing.kwd", "secret"}, Case{"FTP:/remote.kwd", "wrong"}}) {
+        session_.Ftp().password = QString::fromUtf8(c.password);
+        EXPECT_FALSE(session_.OpenDocument(QString::fromUtf8(c.path))) << c.path;
+        EXPECT_FALSE(session_.ErrorText().isEmpty()) << c.path;
+        EXPECT_EQ(session_.Data().m_protectType, 1) << c.path;
+    }
 }
 
 TEST_F(DocumentSessionTest, ProtectDocument)
