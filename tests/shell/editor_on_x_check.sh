@@ -1,0 +1,55 @@
+#!/bin/sh
+# Starts the editor under a real X server (Xvfb) and checks that its main
+# window appears with its caption and a size, and that menus and toolbars
+# were drawn into it (a screenshot with more than a handful of colours).
+# Usage: editor_on_x_check.sh PATH_TO_LANMO_EDITOR
+set -u
+editor=$1
+for tool in Xvfb xwininfo xwd; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+# ImageMagick's own convert, not another program of that name earlier on PATH.
+convert=/usr/bin/convert
+[ -x "$convert" ] || { echo "SKIP: ImageMagick is not installed"; exit 77; }
+
+work=$(mktemp -d)
+cleanup() {
+  [ -n "${editor_pid:-}" ] && kill "$editor_pid" 2>/dev/null
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display number and writes it to fd 3.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+unset QT_QPA_PLATFORM
+
+cp "$editor" "$work/lanmo_editor"
+(cd "$work" && exec ./lanmo_editor) >"$work/editor.log" 2>&1 &
+editor_pid=$!
+
+line=""
+for _ in $(seq 1 100); do
+  line=$(xwininfo -root -tree 2>/dev/null | grep '"岚墨编辑器"' | head -n1)
+  [ -n "$line" ] && break
+  sleep 0.1
+done
+[ -n "$line" ] || { echo "FAIL: no window captioned 岚墨编辑器"; cat "$work/editor.log"; exit 1; }
+size=$(echo "$line" | grep -o '[0-9]*x[0-9]*+' | head -n1 | tr -d '+')
+width=${size%x*}
+height=${size#*x}
+[ "$width" -ge 600 ] && [ "$height" -ge 300 ] || { echo "FAIL: window is only ${size}"; exit 1; }
+
+sleep 1
+xwd -root -silent >"$work/screen.xwd" || { echo "FAIL: no screenshot"; exit 1; }
+"$convert" "xwd:$work/screen.xwd" -crop "${width}x120+0+0" "$work/top.png"
+colours=$("$convert" "$work/top.png" -format %k info:)
+[ "$colours" -ge 8 ] || { echo "FAIL: the menu and toolbar area has only $colours colours"; exit 1; }
+[ -n "${LANMO_SCREENSHOT:-}" ] && "$convert" "xwd:$work/screen.xwd" "$LANMO_SCREENSHOT"
+echo "editor window ${width}x${height}, ${colours} colours in its menu and toolbar area"
