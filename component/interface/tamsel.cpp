@@ -5,11 +5,11 @@
 
 #include "component/interface/command_ids.h"
 #include "component/model/protection.h"
+#include "platform/draw/font_table.h"
 #include "platform/prompt.h"
 
 #include <QDataStream>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QPalette>
 
@@ -505,13 +505,9 @@ void Tamsel::ParagraphDialog() { Send(cmd::kParagraphDialog); }
 
 QStringList Tamsel::GetFontNames()
 {
-    // Only outline fonts scale to every zoom; bitmap families are left out.
-    QStringList scalable;
-    for (const QString& family : QFontDatabase::families()) {
-        if (QFontDatabase::isSmoothlyScalable(family) && !QFontDatabase::isBitmapScalable(family))
-            scalable << family;
-    }
-    return FilterFontFamilies(scalable);
+    // The faces documents name and the families they are drawn with: a face
+    // outside the table would silently be drawn in the default face.
+    return FilterFontFamilies(KnownFaceNames());
 }
 
 // ---- Revisions -------------------------------------------------------------

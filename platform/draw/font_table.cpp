@@ -60,6 +60,17 @@ QString InstalledFamily(const QString& face)
     return QString::fromUtf8(kSerifCjk);
 }
 
+QStringList KnownFaceNames()
+{
+    QStringList names;
+    for (const FaceEntry& e : kFaces)
+        names << QString::fromUtf8(e.face);
+    for (const char* family : {kSerifCjk, kSansCjk, kKai, kSerif, kSans, kMono})
+        names << QString::fromUtf8(family);
+    names.removeDuplicates();
+    return names;
+}
+
 QFont MakeFont(const QString& face, int pixelHeight, int weight, bool italic)
 {
     QFont f(InstalledFamily(face));

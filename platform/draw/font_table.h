@@ -5,12 +5,17 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 namespace lanmo {
 
 // The installed family for a stored face name; unknown faces get the family
 // of "宋体", the documents' default face.
 QString InstalledFamily(const QString& face);
+
+// The face names a user can choose: every face the table maps, then the
+// installed families it maps them to, in table order and without repeats.
+QStringList KnownFaceNames();
 
 // A font for a stored face at a pixel height (em size), with the weight as
 // documents store it (100..900).

@@ -274,10 +274,14 @@ TEST_F(TamselTest, FontNamesDropSevenElevenFacesAndEmptyNames)
 {
     EXPECT_EQ(FilterFontFamilies({QStringLiteral("宋体"), QStringLiteral("Font711"), QString(), QStringLiteral("黑体")}),
               (QStringList{QStringLiteral("宋体"), QStringLiteral("黑体")}));
-    for (const QString& name : control.GetFontNames()) {
+    const QStringList names = control.GetFontNames();
+    for (const QString& name : names) {
         EXPECT_FALSE(name.contains(QStringLiteral("711")));
         EXPECT_FALSE(name.isEmpty());
     }
+    // The faces documents use are offered, so the font box can show them.
+    for (const char* face : {"宋体", "黑体", "楷体", "Times New Roman", "Arial"})
+        EXPECT_TRUE(names.contains(QString::fromUtf8(face))) << face;
 }
 
 TEST_F(TamselTest, PropertiesByIndexPersistAndPrintStoresItsArgument)
