@@ -1,12 +1,18 @@
 #include "tools/lanmo_cli.h"
 
-#include "component/view/register_all.h"
+#include "component/draw/draw_json.h"
 #include "component/model/object_json.h"
+#include "component/model/work_form.h"
+#include "component/text/text_dump.h"
+#include "component/text/text_obj.h"
 #include "component/view/document_session.h"
+#include "component/view/page_image.h"
+#include "component/view/register_all.h"
 #include "platform/prompt.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QSaveFile>
 
 #include <cstring>
 #include <exception>
@@ -56,32 +62,75 @@ const char kUsage[] =
     "The headless door to the document component.\n"
     "\n"
     "commands:\n"
-    "  convert IN OUT [--password PW]   open IN and write OUT (.kwd or .tsl)\n"
-    "  dump IN [--password PW]          print the document as JSON\n"
-    "  new OUT                          write a new empty document\n"
-    "  --version                        print the version and exit\n"
-    "  --help                           print this text and exit\n";
+    "  convert IN OUT [OPTIONS]  open IN and write OUT; the extension of OUT\n"
+    "                            chooses what is written:\n"
+    "                              .kwd .tsl          the document\n"
+    "                              .png .bmp .jpg .jpeg  one page as a picture\n"
+    "                                                 at 96 dpi (A4 at 100 %\n"
+    "                                                 is 794 x 1123 pixels)\n"
+    "                              .txt               the body text as UTF-8,\n"
+    "                                                 one line per paragraph\n"
+    "  dump IN [--password PW]   print the document as JSON, with the fields of\n"
+    "                            every shape and the rows and runs of every text\n"
+    "  new OUT                   write a new empty document\n"
+    "  --version                 print the version and exit\n"
+    "  --help                    print this text and exit\n"
+    "\n"
+    "options:\n"
+    "  --password PW     the open password of IN (never asked for)\n"
+    "  --page N          picture output: the page, from 1 (default 1)\n"
+    "  --work-form K     picture output: the work form, from 1 (default 1);\n"
+    "                    text output: only that work form (default all)\n"
+    "  --scale PCT       picture output: scale in percent, 10 to 400 (default\n"
+    "                    100; other values are brought into that range)\n"
+    "  --mirror          picture output: mirror the page left to right\n"
+    "\n"
+    "exit status: 0 done, 1 refused or failed, 2 usage error\n";
 
 struct Args {
     std::vector<QString> positional;
     QString password;
+    int page = 1;
+    int workForm = 0;      // from 1; 0: not given
+    int scale = 100;
+    bool mirror = false;
+    bool pictureOptions = false;   // any of --page, --scale, --mirror given
     bool ok = true;
 };
+
+bool ParseNumber(const char* text, int& value)
+{
+    bool ok = false;
+    value = QByteArray(text).toInt(&ok);
+    return ok;
+}
 
 Args Parse(int argc, char** argv, int first)
 {
     Args args;
-    for (int i = first; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--password") == 0) {
-            if (i + 1 >= argc) {
-                args.ok = false;
-                break;
-            }
+    for (int i = first; i < argc && args.ok; ++i) {
+        const char* a = argv[i];
+        const bool takesValue = std::strcmp(a, "--password") == 0 || std::strcmp(a, "--page") == 0 ||
+                                std::strcmp(a, "--work-form") == 0 || std::strcmp(a, "--scale") == 0;
+        if (takesValue && i + 1 >= argc) {
+            args.ok = false;
+        } else if (std::strcmp(a, "--password") == 0) {
             args.password = QString::fromLocal8Bit(argv[++i]);
-        } else if (argv[i][0] == '-' && argv[i][1] == '-') {
+        } else if (std::strcmp(a, "--page") == 0) {
+            args.ok = ParseNumber(argv[++i], args.page);
+            args.pictureOptions = true;
+        } else if (std::strcmp(a, "--work-form") == 0) {
+            args.ok = ParseNumber(argv[++i], args.workForm) && args.workForm >= 1;
+        } else if (std::strcmp(a, "--scale") == 0) {
+            args.ok = ParseNumber(argv[++i], args.scale);
+            args.pictureOptions = true;
+        } else if (std::strcmp(a, "--mirror") == 0) {
+            args.mirror = true;
+            args.pictureOptions = true;
+        } else if (a[0] == '-' && a[1] == '-') {
             args.ok = false;
         } else {
-            args.positional.push_back(QString::fromLocal8Bit(argv[i]));
+            args.positional.push_back(QString::fromLocal8Bit(a));
         }
     }
     return args;
@@ -93,10 +142,98 @@ void PrintLine(std::FILE* err, QString text)
     std::fprintf(err, "lanmo: %s\n", text.toUtf8().constData());
 }
 
-bool IsNativeExtension(const QString& path)
+enum class OutputKind { Document, Picture, Text, Unknown };
+
+OutputKind OutputKindOf(const QString& path)
 {
     const QString ext = QFileInfo(path).suffix().toLower();
-    return ext == QLatin1String("kwd") || ext == QLatin1String("tsl");
+    if (ext == QLatin1String("kwd") || ext == QLatin1String("tsl"))
+        return OutputKind::Document;
+    if (ext == QLatin1String("txt"))
+        return OutputKind::Text;
+    if (!PageImageFormat(path).isEmpty())
+        return OutputKind::Picture;
+    return OutputKind::Unknown;
+}
+
+bool IsNativeExtension(const QString& path)
+{
+    return OutputKindOf(path) == OutputKind::Document;
+}
+
+// The text object's rows and runs in the dump (the shapes register theirs
+// with the drawing classes).
+void TextObjJson(const CBasicObj& obj, QJsonObject& out)
+{
+    const QJsonObject text = DumpTextObj(static_cast<const CTextObj&>(obj));
+    for (auto it = text.begin(); it != text.end(); ++it)
+        out.insert(it.key(), it.value());
+}
+
+void RegisterDumpHooks()
+{
+    RegisterDrawJson();
+    RegisterObjectJson(CTextObj::StaticClass(), TextObjJson);
+}
+
+const CWorkForm* WorkFormArg(const DocumentSession& session, int number, const QString& in, std::FILE* err)
+{
+    const auto& forms = session.Data().WorkForms();
+    if (number < 1 || number > static_cast<int>(forms.size()) || !forms[size_t(number - 1)]) {
+        PrintLine(err, QStringLiteral("%1: 没有第 %2 个工作表。").arg(in).arg(number));
+        return nullptr;
+    }
+    return forms[size_t(number - 1)].get();
+}
+
+bool WritePicture(const DocumentSession& session, const Args& args, std::FILE* err)
+{
+    const QString& in = args.positional[0];
+    const QString& out = args.positional[1];
+    const CWorkForm* form = WorkFormArg(session, args.workForm == 0 ? 1 : args.workForm, in, err);
+    if (!form)
+        return false;
+    QString why;
+    if (!ExportPageImage(*form, out, args.page, args.scale, args.mirror, &why)) {
+        PrintLine(err, why);
+        return false;
+    }
+    return true;
+}
+
+// The body text: the column texts of every page in order, of one work form
+// or of all.
+bool WriteText(const DocumentSession& session, const Args& args, std::FILE* err)
+{
+    const QString& out = args.positional[1];
+    std::vector<const CWorkForm*> forms;
+    if (args.workForm != 0) {
+        const CWorkForm* form = WorkFormArg(session, args.workForm, args.positional[0], err);
+        if (!form)
+            return false;
+        forms.push_back(form);
+    } else {
+        for (const auto& wf : session.Data().WorkForms())
+            if (wf)
+                forms.push_back(wf.get());
+    }
+    std::string text;
+    for (const CWorkForm* form : forms)
+        for (const auto& page : form->Pages())
+            for (const auto& column : page->ColumnTexts()) {
+                const auto* box = dynamic_cast<const CTextObj*>(column.get());
+                // An empty column holds no paragraph worth a line.
+                if (box && !box->GetText().empty())
+                    text += TextObjPlainText(*box);
+            }
+    QSaveFile file(out);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
+        !file.commit()) {
+        PrintLine(err, QStringLiteral("%1: %2").arg(out, file.errorString()));
+        return false;
+    }
+    return true;
 }
 
 bool Open(DocumentSession& session, HeadlessPrompts& prompts, const QString& path, const QString& password,
@@ -115,7 +252,7 @@ bool Open(DocumentSession& session, HeadlessPrompts& prompts, const QString& pat
 bool Write(DocumentSession& session, HeadlessPrompts& prompts, const QString& out, std::FILE* err)
 {
     if (!IsNativeExtension(out)) {
-        PrintLine(err, QStringLiteral("%1: 只能写出 .kwd 或 .tsl 文件。").arg(out));
+        PrintLine(err, QStringLiteral("%1: 只能写出 .kwd、.tsl、.png、.bmp、.jpg、.jpeg 或 .txt 文件。").arg(out));
         return false;
     }
     if (!session.SaveDocumentAs(out)) {
@@ -138,12 +275,21 @@ int Run(int argc, char** argv, std::FILE* out, std::FILE* err)
         std::fprintf(err, "lanmo: unknown command '%s' (see lanmo --help)\n", argv[1]);
         return 2;
     }
-    if (!args.ok || args.positional.size() != wanted || (command == "new" && !args.password.isEmpty())) {
+    const OutputKind output = command == "convert" && args.positional.size() == 2
+                                  ? OutputKindOf(args.positional[1])
+                                  : OutputKind::Unknown;
+    // Page options mean nothing unless a picture is written, the work form
+    // nothing unless a picture or the text is.
+    const bool optionsFit = (!args.pictureOptions || output == OutputKind::Picture) &&
+                            (args.workForm == 0 || output == OutputKind::Picture || output == OutputKind::Text);
+    if (!args.ok || args.positional.size() != wanted || (command == "new" && !args.password.isEmpty()) ||
+        !optionsFit) {
         std::fputs(kUsage, err);
         return 2;
     }
 
     RegisterAllClasses();
+    RegisterDumpHooks();
     HeadlessPrompts prompts;
     HeadlessDialogs dialogs;
     DocumentSession session(&dialogs);
@@ -156,6 +302,10 @@ int Run(int argc, char** argv, std::FILE* out, std::FILE* err)
         std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), out);
         return std::fflush(out) == 0 ? 0 : 1;
     }
+    if (output == OutputKind::Picture)
+        return WritePicture(session, args, err) ? 0 : 1;
+    if (output == OutputKind::Text)
+        return WriteText(session, args, err) ? 0 : 1;
     return Write(session, prompts, args.positional[1], err) ? 0 : 1;
 }
 

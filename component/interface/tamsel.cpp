@@ -1,6 +1,10 @@
 #include "component/interface/tamsel.h"
 
 #include "component/view/document_session.h"
+#include "component/view/page_image.h"
+#include "component/view/page_painter.h"
+#include "component/view/picture_insert.h"
+#include "component/model/work_form.h"
 #include "component/view/register_all.h"
 
 #include "component/interface/command_ids.h"
@@ -70,6 +74,23 @@ public:
 
 private:
     Tamsel& control_;
+};
+
+// What the page objects see of the document while the control changes it
+// without a page view: its protection, and the modified flag.
+class DocumentObjectView : public OffscreenPageView {
+public:
+    explicit DocumentObjectView(DocumentSession& session) : OffscreenPageView(100, 96), session_(session) {}
+    DocProtection Protection() const override
+    {
+        return session_.IsReadOnly() ? DocProtection::ReadOnly
+             : session_.IsFillForm() ? DocProtection::FillForm
+                                     : DocProtection::None;
+    }
+    void MarkModified() override { session_.MarkModified(); }
+
+private:
+    DocumentSession& session_;
 };
 
 } // namespace
@@ -217,19 +238,29 @@ void Tamsel::ProtectDocument() { session_->ProtectDocument(); }
 void Tamsel::SetFilePassword() { session_->SetFilePassword(); }
 int Tamsel::GetPageCount() { return session_->GetPageCount(); }
 
-bool Tamsel::ExportPageImage(const QString& path, int page, int scale, bool)
+bool Tamsel::ExportPageImage(const QString& path, int page, int scale, bool mirror)
 {
-    if (path.isEmpty() || view_ == nullptr)
+    // The control always holds a document, so the page is rendered from the
+    // document itself; false whenever no image file was written.
+    const CWorkForm* workForm = session_->CurrentWorkForm();
+    if (path.isEmpty() || workForm == nullptr || page - 1 < 0 || page - 1 >= GetPageCount())
         return false;
-    if (page - 1 < 0 || page - 1 >= GetPageCount())
+    return lanmo::ExportPageImage(*workForm, path, page, std::clamp(scale, 10, 400), mirror);
+}
+
+bool Tamsel::SetPageBackground(const QString& path, int mode)
+{
+    CWorkForm* workForm = session_->CurrentWorkForm();
+    if (workForm == nullptr || session_->IsReadOnly())
         return false;
-    scale = std::clamp(scale, 10, 400);
-    (void)scale;
-    // The page exists: the result is true whatever the rendering produced.
+    DocumentObjectView objects(*session_);
+    if (!lanmo::SetPageBackground(*workForm, path, mode, &objects))
+        return false;
+    if (view_ != nullptr)
+        view_->Redraw();
     return true;
 }
 
-bool Tamsel::SetPageBackground(const QString&, int) { return false; }
 void Tamsel::PageSetup() { Send(cmd::kPageSetup); }
 
 void Tamsel::Print(bool ownSettingsDialog)
@@ -268,14 +299,18 @@ void Tamsel::SetZoom(int percent)
 
 void Tamsel::InsertObject(int kind) { Send(cmd::InsertObjectCommand(kind)); }
 
-void Tamsel::InsertPictureFile(int, int, int, int, const QString& path)
+void Tamsel::InsertPictureFile(int left, int top, int right, int bottom, const QString& path)
 {
-    const QString ext = QFileInfo(path).suffix().toLower();
-    const bool known = ext == QLatin1String("wmf") || ext == QLatin1String("bmp") ||
-                       ext == QLatin1String("jpg") || ext == QLatin1String("jpeg");
-    if (!known || view_ == nullptr)
+    CWorkForm* workForm = session_->CurrentWorkForm();
+    if (workForm == nullptr || session_->IsReadOnly() || PictureFileKindOf(path) == PictureFileKind::None)
         return;
-    // Placing the frame belongs to the page (image and metafile frames).
+    CTablePage* page = workForm->GetPage(session_->CurrentPageIndex());
+    if (page == nullptr)
+        return;
+    DocumentObjectView objects(*session_);
+    const Rect rect = Rect{left, top, right, bottom}.Normalized();
+    if (lanmo::InsertPictureFile(objects, *page, rect, path) != nullptr && view_ != nullptr)
+        view_->Redraw();
 }
 
 void Tamsel::InsertDateTime() { Send(cmd::kInsertDateTime); }

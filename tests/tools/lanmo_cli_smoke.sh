@@ -29,6 +29,18 @@ PY
 "$LANMO" convert "$DIR/a.kwd" "$DIR/b.tsl" || fail "convert"
 cmp -s "$DIR/a.kwd" "$DIR/b.tsl" || fail "convert is not byte-identical"
 
+"$LANMO" convert "$DIR/a.kwd" "$DIR/a.png" || fail "convert to png"
+python3 - "$DIR/a.png" <<'PY' || fail "png size"
+import struct, sys
+b = open(sys.argv[1], "rb").read(24)
+assert b[:8] == b"\x89PNG\r\n\x1a\n"
+assert struct.unpack(">II", b[16:24]) == (794, 1123)
+PY
+"$LANMO" convert "$DIR/a.kwd" "$DIR/a.txt" || fail "convert to text"
+[ -f "$DIR/a.txt" ] && [ ! -s "$DIR/a.txt" ] || fail "an empty document gives an empty text"
+"$LANMO" convert "$DIR/a.kwd" "$DIR/b.png" --page 2 2>/dev/null; rc=$?
+[ $rc -eq 1 ] && [ ! -e "$DIR/b.png" ] || fail "missing page exit $rc"
+
 printf '<Document><ProtectType>1</ProtectType><WorkFormArray><WorkForm><PageSetup><PageColNum>9</PageColNum></PageSetup></WorkForm></WorkFormArray></Document>' > "$DIR/c.xml"
 "$LANMO" convert "$DIR/c.xml" "$DIR/c.kwd" || fail "convert xml"
 "$LANMO" dump "$DIR/c.kwd" | python3 -c 'import json,sys; d=json.load(sys.stdin); assert d["protectType"]==1 and d["workForms"][0]["columnCount"]==5' || fail "xml content"

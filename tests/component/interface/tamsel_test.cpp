@@ -2,6 +2,9 @@
 #include "component/interface/tamsel.h"
 #include "platform/prompt.h"
 
+#include <QFile>
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -168,7 +171,6 @@ TEST_F(TamselTest, QueriesWithoutAPageViewAnswerNothing)
     EXPECT_FALSE(table.CanFillCells());
     EXPECT_FALSE(control.IsModified());
     EXPECT_FALSE(emend.IsMarkingRevisions());
-    EXPECT_FALSE(page.ExportPageImage(QStringLiteral("/tmp/x.png"), 1, 100, false));
     control.SetActivePageView(&view);
     EXPECT_EQ(page.GetPageCount(), 1);
     // Page 0 and an empty path fail even with a view.
@@ -209,6 +211,42 @@ TEST_F(TamselTest, DocumentOperationsDriveTheControlsDocument)
 
     // A path that cannot be opened fails and says so through the prompts.
     EXPECT_FALSE(control.OpenDocument(path + QStringLiteral(".missing"), {}, false, false));
+}
+
+// Pictures in and out through the control: a picture file placed on the
+// page and a background picture show up in the exported page image.
+TEST_F(TamselTest, PicturesGoInAndPagesComeOutAsImages)
+{
+    ScriptedPromptService prompts;
+    const QString dir = QString::fromStdString(::testing::TempDir());
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(QColor(255, 0, 0));
+    ASSERT_TRUE(red.save(dir + QStringLiteral("/red.bmp")));
+    QImage blue(8, 8, QImage::Format_RGB32);
+    blue.fill(QColor(0, 0, 255));
+    ASSERT_TRUE(blue.save(dir + QStringLiteral("/blue.bmp")));
+
+    // Refused before anything changes: other kinds of file, missing pictures.
+    object.InsertPictureFile(100, 100, 600, 600, dir + QStringLiteral("/red.bmp.txt"));
+    EXPECT_FALSE(page.SetPageBackground(dir + QStringLiteral("/missing.bmp"), 1));
+    EXPECT_FALSE(control.IsModified());
+
+    // The picture in a 50 mm square at 10 mm from the corner (at 96 dpi and
+    // 100 %: pixels 38 to 227), the background tiled everywhere else.
+    object.InsertPictureFile(100, 100, 600, 600, dir + QStringLiteral("/red.bmp"));
+    ASSERT_TRUE(page.SetPageBackground(dir + QStringLiteral("/blue.bmp"), 1));
+    EXPECT_TRUE(control.IsModified());
+
+    const QString out = dir + QStringLiteral("/page.png");
+    QFile::remove(out);
+    ASSERT_TRUE(page.ExportPageImage(out, 1, 100, false));
+    QImage image(out);
+    ASSERT_EQ(image.size(), QSize(794, 1123));
+    EXPECT_EQ(image.pixelColor(130, 130), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(700, 1000), QColor(0, 0, 255));
+    // Page 2 does not exist: nothing is written.
+    EXPECT_FALSE(page.ExportPageImage(dir + QStringLiteral("/none.png"), 2, 100, false));
+    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/none.png")));
 }
 
 TEST_F(TamselTest, EmptyHandleIsAProgrammingError)

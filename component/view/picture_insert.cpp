@@ -1,0 +1,56 @@
+#include "component/view/picture_insert.h"
+
+#include "component/draw/frame_image.h"
+#include "component/draw/image.h"
+#include "component/model/table_page.h"
+#include "component/model/work_form.h"
+
+#include <QFileInfo>
+
+namespace lanmo {
+
+PictureFileKind PictureFileKindOf(const QString& path)
+{
+    // Only the name's own extension counts: a folder or a middle part of
+    // the name that happens to read ".bmp" does not make a picture.
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return PictureFileKind::None;
+    const QString ext = name.mid(dot + 1).toLower();
+    if (ext == QLatin1String("wmf"))
+        return PictureFileKind::Metafile;
+    if (ext == QLatin1String("bmp") || ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
+        return PictureFileKind::Bitmap;
+    return PictureFileKind::None;
+}
+
+CBasicObj* InsertPictureFile(ObjectView& view, CTablePage& page, const Rect& rect, const QString& path)
+{
+    if (path.isEmpty() || PictureFileKindOf(path) != PictureFileKind::Bitmap)
+        return nullptr;
+    const std::unique_ptr<CImage> picture = LoadPicture(path);
+    if (!picture)
+        return nullptr;
+    auto frame = std::make_unique<CFrameImage>();
+    const Rect r = rect.Normalized();
+    frame->SetBounds(r.left, r.top, r.right, r.bottom);
+    frame->SetBitmap(&view, picture->Bitmap());
+    return page.AddObject(view, std::move(frame));
+}
+
+bool SetPageBackground(CWorkForm& workForm, const QString& path, int mode, ObjectView* view)
+{
+    if (path.isEmpty())
+        return false;
+    std::unique_ptr<CImage> picture = LoadPicture(path);
+    if (!picture)
+        return false;
+    picture->SetDisplayMode(mode);
+    workForm.SetBackgroundImage(std::move(picture));
+    if (view)
+        view->MarkModified();
+    return true;
+}
+
+} // namespace lanmo
