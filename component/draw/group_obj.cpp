@@ -33,18 +33,18 @@ void CGroupObj::Serialize(CArchive& ar)
 {
     CBasicObj::Serialize(ar);
     if (ar.IsStoring()) {
-        ar.WriteObjectArray(children_);
+        ar.WriteObjectArray(Children());
         SerializeWrap(ar);
         ar.WriteUInt32(std::bit_cast<uint32_t>(scale_));
     } else {
         const int schema = ar.StoredSchema();
         auto children = ar.ReadOwnedArray<CBasicObj>();
-        children_.clear();
+        MutableChildren().clear();
         for (auto& c : children) {
             if (!c)
                 continue;
             c->SetParent(this);
-            children_.push_back(std::move(c));
+            MutableChildren().push_back(std::move(c));
         }
         if (schema >= 2001)
             SerializeWrap(ar);
@@ -52,7 +52,7 @@ void CGroupObj::Serialize(CArchive& ar)
             scale_ = CheckedScale(std::bit_cast<float>(ar.ReadUInt32()));
         if (schema <= 2001) {
             // Old groups kept their children in page coordinates.
-            for (auto& c : children_)
+            for (auto& c : MutableChildren())
                 c->Offset(-bounds_.left, -bounds_.top);
         }
     }
@@ -63,21 +63,21 @@ void CGroupObj::CopyFrom(const CBasicObj& other)
     CBasicObj::CopyFrom(other);
     if (const auto* o = dynamic_cast<const CGroupObj*>(&other)) {
         scale_ = o->scale_;
-        children_.clear();
-        for (const auto& c : o->children_) {
+        MutableChildren().clear();
+        for (const auto& c : o->Children()) {
             auto copy = c->Clone();
             copy->SetParent(this);
-            children_.push_back(std::move(copy));
+            MutableChildren().push_back(std::move(copy));
         }
     }
 }
 
 Rect CGroupObj::GetVisualBounds() const
 {
-    if (children_.empty())
+    if (Children().empty())
         return bounds_;
-    Rect u = children_.front()->GetVisualBounds();
-    for (const auto& c : children_)
+    Rect u = Children().front()->GetVisualBounds();
+    for (const auto& c : Children())
         u = Union(u, c->GetVisualBounds());
     const double s = scale_ / 100.0;
     return {bounds_.left + int32_t(u.left * s), bounds_.top + int32_t(u.top * s),
@@ -146,7 +146,7 @@ bool CGroupObj::IntersectsRect(const ObjectView& view, const Rect& rect) const
                toChild(n.bottom, bounds_.top)};
     if (n.Width() <= 1 && n.Height() <= 1)
         local = {local.left, local.top, local.left + 1, local.top + 1};
-    for (const auto& c : children_)
+    for (const auto& c : Children())
         if (c->IntersectsRect(view, local))
             return true;
     return false;
@@ -159,7 +159,7 @@ void CGroupObj::Draw(ObjectView& view, DrawContext& dc)
         dc.MoveOrigin(dc.ToDevice(bounds_.left), dc.ToDevice(bounds_.top));
         // The scale is the zoom the children are drawn at.
         dc.SetZoom(std::max(1, int(std::lround(dc.zoom() * double(scale_) / 100.0))));
-        for (const auto& c : children_)
+        for (const auto& c : Children())
             c->Draw(view, dc);
     }
     CBasicObj::Draw(view, dc);
@@ -169,13 +169,18 @@ void CGroupObj::AddChild(std::unique_ptr<CBasicObj> child)
 {
     if (!child)
         return;
-    for (const auto& c : children_)
-        if (c.get() == child.get())
+    for (const auto& c : Children()) {
+        if (c.get() == child.get()) {
+            // Already owned here: the caller's pointer is a second handle on
+            // it, which must not delete it.
+            (void)child.release();
             return;
+        }
+    }
     const Rect v = child->GetVisualBounds();
-    bounds_ = children_.empty() ? v : Union(bounds_, v);
+    bounds_ = Children().empty() ? v : Union(bounds_, v);
     child->SetParent(this);
-    children_.push_back(std::move(child));
+    MutableChildren().push_back(std::move(child));
 }
 
 void CGroupObj::MakeGroup(ObjectView* view, std::vector<std::unique_ptr<CBasicObj>> objects)
@@ -187,13 +192,13 @@ void CGroupObj::MakeGroup(ObjectView* view, std::vector<std::unique_ptr<CBasicOb
         o->SetProtect(kResetProtect);
         o->SetParent(this);
         u = Union(u, o->GetVisualBounds());
-        children_.push_back(std::move(o));
+        MutableChildren().push_back(std::move(o));
     }
-    if (children_.empty())
+    if (Children().empty())
         return;
     bounds_ = u;
     scale_ = 100.0f;
-    for (auto& c : children_)
+    for (auto& c : MutableChildren())
         c->Offset(-u.left, -u.top);
     if (view)
         view->MarkModified();

@@ -2,7 +2,11 @@
 
 #include <QIODevice>
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
+#include <limits>
+#include <stdexcept>
 #include <string>
 
 namespace lanmo {
@@ -49,6 +53,75 @@ struct RecordScope {
 
 } // namespace
 
+// Entries keep flags in the low bits of object addresses.
+static_assert(alignof(CSerializable) >= 8, "objects need three free low address bits");
+
+// --- Storing map ----------------------------------------------------------------
+
+std::size_t CArchive::StoreMap::SlotOf(const void* key) const
+{
+    // Objects allocated one after another are stored one after another, so
+    // nearby addresses go to nearby slots and the table is walked almost in
+    // order rather than missing the cache on every object. The higher bits
+    // are folded in so that addresses a multiple of the table's span apart
+    // do not pile up on one slot.
+    const uint64_t x = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key)) >> 4;
+    return static_cast<std::size_t>(x ^ (x >> bits_) ^ (x >> (2 * bits_))) & mask_;
+}
+
+const uint32_t* CArchive::StoreMap::Find(const void* key) const
+{
+    if (!slots_)
+        return nullptr;
+    for (std::size_t i = SlotOf(key);; i = (i + 1) & mask_) {
+        const Slot& slot = slots_[i];
+        if (slot.key == key)
+            return &slot.index;
+        if (!slot.key)
+            return nullptr;
+    }
+}
+
+void CArchive::StoreMap::Insert(const void* key, uint32_t index)
+{
+    if (!slots_ || NeedsGrowth(size_ + 1, mask_ + 1))
+        Rehash(slots_ ? 2 * (mask_ + 1) : 64);
+    std::size_t i = SlotOf(key);
+    while (slots_[i].key)
+        i = (i + 1) & mask_;
+    slots_[i] = Slot{key, index};
+    ++size_;
+}
+
+void CArchive::StoreMap::Reserve(std::size_t more)
+{
+    const std::size_t want = size_ + more;
+    std::size_t count = slots_ ? mask_ + 1 : 64;
+    while (NeedsGrowth(want, count))
+        count *= 2;
+    if (!slots_ || count != mask_ + 1)
+        Rehash(count);
+}
+
+void CArchive::StoreMap::Rehash(std::size_t newCount)
+{
+    const std::size_t oldCount = slots_ ? mask_ + 1 : 0;
+    std::unique_ptr<Slot[]> old = std::move(slots_);
+    slots_ = std::make_unique<Slot[]>(newCount);
+    mask_ = newCount - 1;
+    bits_ = std::countr_zero(newCount);
+    for (std::size_t j = 0; j < oldCount; ++j) {
+        if (!old[j].key)
+            continue;
+        std::size_t i = SlotOf(old[j].key);
+        while (slots_[i].key)
+            i = (i + 1) & mask_;
+        slots_[i] = old[j];
+    }
+}
+
+// --- Archive ---------------------------------------------------------------------
+
 CArchive::CArchive(Mode mode, QIODevice& device) : mode_(mode), device_(&device)
 {
     own_ = std::make_unique<unsigned char[]>(kBufferSize);
@@ -65,10 +138,9 @@ CArchive::CArchive(Mode mode, QIODevice& device) : mode_(mode), device_(&device)
 CArchive::CArchive(Mode mode, QByteArray& memory) : mode_(mode)
 {
     if (IsStoring()) {
+        // The first write grows the memory.
         storeMemory_ = &memory;
-        own_ = std::make_unique<unsigned char[]>(kBufferSize);
-        out_ = own_.get();
-        outEnd_ = out_ + kBufferSize;
+        flushedSize_ = memory.size();
     } else {
         cur_ = reinterpret_cast<const unsigned char*>(memory.constData());
         end_ = cur_ + memory.size();
@@ -83,9 +155,16 @@ CArchive::CArchive(const void* data, std::size_t size) : mode_(Mode::Load)
 
 CArchive::~CArchive()
 {
+    // Bytes not flushed never reach the memory.
+    if (memoryGrown_)
+        storeMemory_->resize(flushedSize_);
     // Objects that no reader took over, newest first.
-    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
-        it->held.reset();
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        if (*it & kHeld) {
+            *it &= ~kHeld;
+            delete ObjectOf(*it);
+        }
+    }
 }
 
 // --- Raw bytes ---------------------------------------------------------------
@@ -95,24 +174,70 @@ void CArchive::FlushBuffer()
     const std::size_t n = static_cast<std::size_t>(out_ - own_.get());
     if (n == 0)
         return;
-    if (storeMemory_) {
-        storeMemory_->append(reinterpret_cast<const char*>(own_.get()), static_cast<qsizetype>(n));
-    } else if (device_) {
-        if (device_->write(reinterpret_cast<const char*>(own_.get()), static_cast<qint64>(n))
-            != static_cast<qint64>(n))
-            throw ArchiveError(Cause::WriteFailed, device_->errorString().toStdString());
-    }
+    if (device_->write(reinterpret_cast<const char*>(own_.get()), static_cast<qint64>(n)) != static_cast<qint64>(n))
+        throw ArchiveError(Cause::WriteFailed, device_->errorString().toStdString());
     out_ = own_.get();
+}
+
+void CArchive::GrowMemory(std::size_t n)
+{
+    // Appends after whatever the memory holds now, as a first write or one
+    // after Flush finds it.
+    const qsizetype used = memoryGrown_ ? out_ - reinterpret_cast<unsigned char*>(storeMemory_->data())
+                                        : storeMemory_->size();
+    if (!memoryGrown_)
+        flushedSize_ = used;
+    const uint64_t want = static_cast<uint64_t>(used) + n;
+    const uint64_t doubled = static_cast<uint64_t>(used) + std::max<uint64_t>(used, kBufferSize);
+    const uint64_t size = std::max(want, doubled);
+    if (size > static_cast<uint64_t>(std::numeric_limits<qsizetype>::max() / 2))
+        throw std::length_error("archive too large for memory");
+    storeMemory_->resize(static_cast<qsizetype>(size));
+    memoryGrown_ = true;
+    unsigned char* base = reinterpret_cast<unsigned char*>(storeMemory_->data());
+    out_ = base + used;
+    outEnd_ = base + size;
+}
+
+void CArchive::MakeRoom(std::size_t n)
+{
+    if (!IsStoring())
+        throw std::logic_error("writing to a loading archive");
+    if (storeMemory_)
+        GrowMemory(n);
+    else
+        FlushBuffer();  // empties the buffer, which holds far more than one number
 }
 
 void CArchive::Flush()
 {
-    if (IsStoring())
+    if (!IsStoring())
+        return;
+    if (!storeMemory_) {
         FlushBuffer();
+        return;
+    }
+    if (!memoryGrown_)
+        return;
+    flushedSize_ = out_ - reinterpret_cast<unsigned char*>(storeMemory_->data());
+    storeMemory_->resize(flushedSize_);
+    memoryGrown_ = false;
+    out_ = outEnd_ = nullptr;
 }
 
 void CArchive::PutRaw(const void* data, std::size_t size)
 {
+    if (size == 0)
+        return;
+    if (storeMemory_) {
+        if (static_cast<std::size_t>(outEnd_ - out_) < size)
+            GrowMemory(size);
+        std::memcpy(out_, data, size);
+        out_ += size;
+        return;
+    }
+    if (!IsStoring())
+        throw std::logic_error("writing to a loading archive");
     const unsigned char* p = static_cast<const unsigned char*>(data);
     while (size > 0) {
         if (out_ == outEnd_)
@@ -181,58 +306,12 @@ void CArchive::GetRaw(void* data, std::size_t size)
 
 // --- Numbers -------------------------------------------------------------
 
-void CArchive::WriteWord(uint16_t v)
-{
-    if (outEnd_ - out_ < 2)
-        FlushBuffer();
-    out_[0] = static_cast<unsigned char>(v);
-    out_[1] = static_cast<unsigned char>(v >> 8);
-    out_ += 2;
-}
-
-void CArchive::WriteUInt32(uint32_t v)
-{
-    if (outEnd_ - out_ < 4)
-        FlushBuffer();
-    out_[0] = static_cast<unsigned char>(v);
-    out_[1] = static_cast<unsigned char>(v >> 8);
-    out_[2] = static_cast<unsigned char>(v >> 16);
-    out_[3] = static_cast<unsigned char>(v >> 24);
-    out_ += 4;
-}
-
 void CArchive::WriteRect(const Rect& r)
 {
     WriteInt32(r.left);
     WriteInt32(r.top);
     WriteInt32(r.right);
     WriteInt32(r.bottom);
-}
-
-uint8_t CArchive::ReadByte()
-{
-    if (cur_ == end_)
-        Refill(1);
-    return *cur_++;
-}
-
-uint16_t CArchive::ReadWord()
-{
-    if (end_ - cur_ < 2)
-        Refill(2);
-    const uint16_t v = static_cast<uint16_t>(cur_[0] | (cur_[1] << 8));
-    cur_ += 2;
-    return v;
-}
-
-uint32_t CArchive::ReadUInt32()
-{
-    if (end_ - cur_ < 4)
-        Refill(4);
-    const uint32_t v = static_cast<uint32_t>(cur_[0]) | (static_cast<uint32_t>(cur_[1]) << 8) |
-                       (static_cast<uint32_t>(cur_[2]) << 16) | (static_cast<uint32_t>(cur_[3]) << 24);
-    cur_ += 4;
-    return v;
 }
 
 Rect CArchive::ReadRect()
@@ -293,6 +372,11 @@ GbkString CArchive::ReadString()
     }
     if (!unicode) {
         RequireBytes(n);
+        if (static_cast<uint64_t>(end_ - cur_) >= n) {
+            const char* p = reinterpret_cast<const char*>(cur_);
+            cur_ += n;
+            return GbkString(p, static_cast<std::size_t>(n));
+        }
         std::string bytes(static_cast<std::size_t>(n), '\0');
         GetRaw(bytes.data(), bytes.size());
         return GbkString(std::move(bytes));
@@ -347,13 +431,16 @@ void CArchive::StartIndexAtForTesting(uint32_t index)
 
 void CArchive::WriteClassTag(const RuntimeClass& cls)
 {
-    auto it = storeMap_.find(&cls);
-    if (it != storeMap_.end()) {
-        if (it->second < kBigTag) {
-            WriteWord(static_cast<uint16_t>(kClassTag | it->second));
+    const uint32_t* known = &cls == lastClass_ ? &lastClassIndex_ : storeMap_.Find(&cls);
+    if (known) {
+        const uint32_t index = *known;
+        lastClass_ = &cls;
+        lastClassIndex_ = index;
+        if (index < kBigTag) {
+            WriteWord(static_cast<uint16_t>(kClassTag | index));
         } else {
             WriteWord(kBigTag);
-            WriteUInt32(kBigClassTag | it->second);
+            WriteUInt32(kBigClassTag | index);
         }
         return;
     }
@@ -362,7 +449,10 @@ void CArchive::WriteClassTag(const RuntimeClass& cls)
     WriteWord(cls.schema);
     WriteWord(static_cast<uint16_t>(nameLength));
     PutRaw(cls.name, nameLength);
-    storeMap_.emplace(&cls, NextIndex());
+    const uint32_t index = NextIndex();
+    storeMap_.Insert(&cls, index);
+    lastClass_ = &cls;
+    lastClassIndex_ = index;
 }
 
 void CArchive::WriteObject(const CSerializable* obj)
@@ -373,13 +463,13 @@ void CArchive::WriteObject(const CSerializable* obj)
         WriteWord(kNullTag);
         return;
     }
-    auto it = storeMap_.find(obj);
-    if (it != storeMap_.end()) {
-        if (it->second < kBigTag) {
-            WriteWord(static_cast<uint16_t>(it->second));
+    if (const uint32_t* known = storeMap_.Find(obj)) {
+        const uint32_t index = *known;
+        if (index < kBigTag) {
+            WriteWord(static_cast<uint16_t>(index));
         } else {
             WriteWord(kBigTag);
-            WriteUInt32(it->second);
+            WriteUInt32(index);
         }
         return;
     }
@@ -387,7 +477,7 @@ void CArchive::WriteObject(const CSerializable* obj)
     if (!cls.IsSerializable())
         throw std::logic_error(std::string("class ") + cls.name + " cannot be stored");
     WriteClassTag(cls);
-    storeMap_.emplace(obj, NextIndex());
+    storeMap_.Insert(obj, NextIndex());
     // Serialize is one operation for both directions; storing does not change
     // the object.
     const_cast<CSerializable*>(obj)->Serialize(*this);
@@ -395,9 +485,18 @@ void CArchive::WriteObject(const CSerializable* obj)
 
 // --- Objects: reading ----------------------------------------------------------
 
-CArchive::Entry& CArchive::EntryAt(uint32_t index)
+void CArchive::AddEntry(Entry e)
 {
-    return entries_[index - firstIndex_];
+    if (entries_.size() == entries_.capacity()) {
+        // Most of a document is object records: make room for as many as
+        // the remaining bytes can hold at a typical size, so that a large
+        // document does not copy the table over and over; never less than
+        // the usual doubling.
+        const uint64_t guess = entries_.size() + RemainingBytes() / kTypicalRecordBytes + 16;
+        const std::size_t capped = static_cast<std::size_t>(std::min<uint64_t>(guess, kMaxEntryReserve));
+        entries_.reserve(std::max(2 * entries_.size(), capped));
+    }
+    entries_.push_back(e);
 }
 
 CArchive::Tag CArchive::ReadTag()
@@ -436,10 +535,8 @@ const RuntimeClass& CArchive::ReadClassRecord()
                                                  std::to_string(cls->schema));
     const uint32_t index = NextIndex();
     (void)index;
-    Entry entry;
-    entry.cls = cls;
-    entry.storedSchema = schema;
-    entries_.push_back(std::move(entry));
+    classes_.push_back(ClassEntry{cls, schema});
+    AddEntry((static_cast<Entry>(classes_.size() - 1) << kClassShift) | kClassEntry);
     return *cls;
 }
 
@@ -456,27 +553,29 @@ uint32_t CArchive::ReadObjectEntry(const RuntimeClass* required)
     case Tag::ObjectRef: {
         if (tag.index < firstIndex_ || tag.index >= nextIndex_)
             throw ArchiveError(Cause::BadIndex, "object index " + std::to_string(tag.index) + " not read yet");
-        const Entry& e = EntryAt(tag.index);
-        if (!e.object)
+        const Entry e = EntryAt(tag.index);
+        if (e & kClassEntry)
             throw ArchiveError(Cause::BadIndex, "index " + std::to_string(tag.index) + " is a class, not an object");
-        if (required && !e.object->IsKindOf(*required))
-            throw ArchiveError(Cause::BadClass, std::string(e.object->GetRuntimeClass().name) +
-                                                    " where " + required->name + " is required");
+        const CSerializable* obj = ObjectOf(e);
+        if (required && !obj->IsKindOf(*required))
+            throw ArchiveError(Cause::BadClass, std::string(obj->GetRuntimeClass().name) + " where " +
+                                                    required->name + " is required");
         return tag.index;
     }
     case Tag::ClassRef: {
         if (tag.index < firstIndex_ || tag.index >= nextIndex_)
             throw ArchiveError(Cause::BadIndex, "class index " + std::to_string(tag.index) + " not read yet");
-        const Entry& e = EntryAt(tag.index);
-        if (!e.cls)
+        const Entry e = EntryAt(tag.index);
+        if (!(e & kClassEntry))
             throw ArchiveError(Cause::BadIndex, "index " + std::to_string(tag.index) + " is an object, not a class");
-        cls = e.cls;
-        storedSchema = e.storedSchema;
+        const ClassEntry& c = classes_[static_cast<std::size_t>(e >> kClassShift)];
+        cls = c.cls;
+        storedSchema = c.storedSchema;
         break;
     }
     case Tag::NewClass:
         cls = &ReadClassRecord();
-        storedSchema = entries_.back().storedSchema;
+        storedSchema = classes_.back().storedSchema;
         break;
     }
 
@@ -488,17 +587,17 @@ uint32_t CArchive::ReadObjectEntry(const RuntimeClass* required)
         throw ArchiveError(Cause::TooDeep, "more than " + std::to_string(kMaxDepth) + " nested objects");
 
     const uint32_t index = NextIndex();
-    Entry entry;
-    entry.held = cls->CreateObject();
-    entry.object = entry.held.get();
-    entry.reading = true;
-    entries_.push_back(std::move(entry));
-    CSerializable* obj = entries_.back().object;
+    std::unique_ptr<CSerializable> created = cls->CreateObject();
+    CSerializable* obj = created.get();
+    // From here the entry owns the object (and the destructor frees it if
+    // reading fails).
+    AddEntry(reinterpret_cast<Entry>(obj) | kHeld | kReading);
+    created.release();
     {
         RecordScope scope(depth_, storedSchema_, schemaAsked_, storedSchema);
         obj->Serialize(*this);
     }
-    EntryAt(index).reading = false;
+    EntryAt(index) &= ~kReading;
     return index;
 }
 
@@ -508,19 +607,21 @@ std::unique_ptr<CSerializable> CArchive::ReadOwnedObject(const RuntimeClass* req
     if (index == 0)
         return nullptr;
     Entry& e = EntryAt(index);
-    if (e.reading)
-        throw ArchiveError(Cause::Malformed, std::string(e.object->GetRuntimeClass().name) +
+    CSerializable* obj = ObjectOf(e);
+    if (e & kReading)
+        throw ArchiveError(Cause::Malformed, std::string(obj->GetRuntimeClass().name) +
                                                  " claimed as a child of its own descendant");
-    if (!e.held)
-        throw ArchiveError(Cause::Malformed, std::string(e.object->GetRuntimeClass().name) +
+    if (!(e & kHeld))
+        throw ArchiveError(Cause::Malformed, std::string(obj->GetRuntimeClass().name) +
                                                  " claimed by a second owner");
-    return std::move(e.held);
+    e &= ~kHeld;
+    return std::unique_ptr<CSerializable>(obj);
 }
 
 CSerializable* CArchive::ReadReferenceObject(const RuntimeClass* required)
 {
     const uint32_t index = ReadObjectEntry(required);
-    return index == 0 ? nullptr : EntryAt(index).object;
+    return index == 0 ? nullptr : ObjectOf(EntryAt(index));
 }
 
 void CArchive::ThrowClassMismatch(const CSerializable* obj)

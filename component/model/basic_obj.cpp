@@ -32,9 +32,31 @@ CBasicObj::CBasicObj() = default;
 
 CBasicObj::~CBasicObj()
 {
-    selectedChildren_.clear();
-    while (!children_.empty())
-        children_.pop_back();
+    if (!extra_)
+        return;
+    extra_->selectedChildren.clear();
+    while (!extra_->children.empty())
+        extra_->children.pop_back();
+}
+
+CBasicObj::ExtraData& CBasicObj::Extra()
+{
+    if (!extra_)
+        extra_ = std::make_unique<ExtraData>();
+    return *extra_;
+}
+
+const CBasicObj::ExtraData& CBasicObj::NoExtra()
+{
+    static const ExtraData none;
+    return none;
+}
+
+void CBasicObj::SetWrapDistances(const Rect& d)
+{
+    // The default needs no block of its own.
+    if (extra_ || d != kDefaultWrapDistances)
+        Extra().wrapDistances = d;
 }
 
 void CBasicObj::Serialize(CArchive& ar)
@@ -60,10 +82,10 @@ void CBasicObj::SerializeWrap(CArchive& ar)
 {
     if (ar.IsStoring()) {
         ar.WriteWord(static_cast<uint16_t>(wrapMode_));
-        ar.WriteRect(wrapDistances_);
+        ar.WriteRect(GetWrapDistances());
     } else {
         wrapMode_ = static_cast<int16_t>(ar.ReadWord());
-        wrapDistances_ = ar.ReadRect();
+        SetWrapDistances(ar.ReadRect());
     }
 }
 
@@ -109,8 +131,8 @@ Size CBasicObj::GetSize() const { return {bounds_.Width(), bounds_.Height()}; }
 Rect CBasicObj::GetWrapRect() const
 {
     const Rect v = GetVisualBounds().Normalized();
-    return {v.left - wrapDistances_.left, v.top - wrapDistances_.top, v.right + wrapDistances_.right,
-            v.bottom + wrapDistances_.bottom};
+    const Rect d = GetWrapDistances();
+    return {v.left - d.left, v.top - d.top, v.right + d.right, v.bottom + d.bottom};
 }
 
 // --- Handles and outlines ---------------------------------------------------------
@@ -322,7 +344,7 @@ void CBasicObj::CopyFrom(const CBasicObj& other)
     protect_ = other.protect_;
     noPrint_ = other.noPrint_;
     wrapMode_ = other.wrapMode_;
-    wrapDistances_ = other.wrapDistances_;
+    SetWrapDistances(other.GetWrapDistances());
     aboveText_ = other.aboveText_;
 }
 
@@ -408,9 +430,9 @@ GbkString CBasicObj::GetUsePassword() const { return {}; }
 void CBasicObj::SetAngle(int32_t) {}
 int32_t CBasicObj::GetAngle() const { return 0; }
 bool CBasicObj::CanRotate() const { return false; }
-void CBasicObj::SetAboveText() { aboveText_ = 1; }
-void CBasicObj::SetBehindText() { aboveText_ = 0; }
-bool CBasicObj::IsAboveText() const { return aboveText_ != 0; }
+void CBasicObj::SetAboveText() { aboveText_ = true; }
+void CBasicObj::SetBehindText() { aboveText_ = false; }
+bool CBasicObj::IsAboveText() const { return aboveText_; }
 
 void CBasicObj::Draw(ObjectView& view, DrawContext& dc)
 {
@@ -565,7 +587,8 @@ void CBasicObj::AddChild(std::unique_ptr<CBasicObj> child)
 {
     if (!child)
         return;
-    if (std::any_of(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == child.get(); })) {
+    std::vector<std::unique_ptr<CBasicObj>>& children = MutableChildren();
+    if (std::any_of(children.begin(), children.end(), [&](const auto& c) { return c.get() == child.get(); })) {
         // Already owned here: the caller's pointer is a second handle on it.
         (void)child.release();
         return;
@@ -576,7 +599,7 @@ void CBasicObj::AddChild(std::unique_ptr<CBasicObj> child)
         child->Offset(0, -child->GetTop());
     if (child->GetLeft() > size.cx)
         child->Offset(-child->GetLeft(), 0);
-    children_.push_back(std::move(child));
+    children.push_back(std::move(child));
 }
 
 CBasicObj* CBasicObj::ObjectAtPoint(const ObjectView&, Point) { return nullptr; }
@@ -585,32 +608,41 @@ CBasicObj* CBasicObj::GetChild(int i) const
 {
     if (i < 0 || i >= GetChildCount())
         return nullptr;
-    return children_[static_cast<std::size_t>(i)].get();
+    return extra_->children[static_cast<std::size_t>(i)].get();
 }
 
 void CBasicObj::SelectChild(CBasicObj* child)
 {
+    if (!extra_)
+        return;
+    const auto& children = extra_->children;
+    auto& selected = extra_->selectedChildren;
     const bool isChild =
-        std::any_of(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == child; });
-    if (isChild && std::find(selectedChildren_.begin(), selectedChildren_.end(), child) == selectedChildren_.end())
-        selectedChildren_.push_back(child);
+        std::any_of(children.begin(), children.end(), [&](const auto& c) { return c.get() == child; });
+    if (isChild && std::find(selected.begin(), selected.end(), child) == selected.end())
+        selected.push_back(child);
 }
 
 void CBasicObj::DeselectChild(CBasicObj* child)
 {
-    selectedChildren_.erase(std::remove(selectedChildren_.begin(), selectedChildren_.end(), child),
-                            selectedChildren_.end());
+    if (!extra_)
+        return;
+    auto& selected = extra_->selectedChildren;
+    selected.erase(std::remove(selected.begin(), selected.end(), child), selected.end());
 }
 
 std::unique_ptr<CBasicObj> CBasicObj::RemoveChild(ObjectView& view, CBasicObj* child, bool destroy)
 {
-    auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == child; });
-    if (it == children_.end())
+    if (!extra_)
+        return nullptr;
+    auto& children = extra_->children;
+    auto it = std::find_if(children.begin(), children.end(), [&](const auto& c) { return c.get() == child; });
+    if (it == children.end())
         return nullptr;
     child->Invalidate(view, true);
     DeselectChild(child);
     std::unique_ptr<CBasicObj> removed = std::move(*it);
-    children_.erase(it);
+    children.erase(it);
     if (destroy)
         return nullptr;
     return removed;
@@ -618,13 +650,15 @@ std::unique_ptr<CBasicObj> CBasicObj::RemoveChild(ObjectView& view, CBasicObj* c
 
 std::vector<std::unique_ptr<CBasicObj>> CBasicObj::RemoveAllChildren(ObjectView&, bool destroy)
 {
-    selectedChildren_.clear();
     std::vector<std::unique_ptr<CBasicObj>> removed;
+    if (!extra_)
+        return removed;
+    extra_->selectedChildren.clear();
     if (destroy) {
-        while (!children_.empty())
-            children_.pop_back();
+        while (!extra_->children.empty())
+            extra_->children.pop_back();
     } else {
-        removed.swap(children_);
+        removed.swap(extra_->children);
     }
     return removed;
 }

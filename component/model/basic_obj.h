@@ -273,12 +273,24 @@ public:
     virtual std::vector<std::unique_ptr<CBasicObj>> RemoveAllChildren(ObjectView& view, bool destroy);
 
     // --- Non-virtual access ------------------------------------------------
-    int GetChildCount() const { return static_cast<int>(children_.size()); }
-    const std::vector<std::unique_ptr<CBasicObj>>& Children() const { return children_; }
-    const std::vector<CBasicObj*>& SelectedChildren() const { return selectedChildren_; }
+    // An object that never had children answers one shared empty list: a
+    // reference taken from it does not see a child added later.
+    int GetChildCount() const { return extra_ ? static_cast<int>(extra_->children.size()) : 0; }
+    const std::vector<std::unique_ptr<CBasicObj>>& Children() const
+    {
+        return extra_ ? extra_->children : NoExtra().children;
+    }
+    const std::vector<CBasicObj*>& SelectedChildren() const
+    {
+        return extra_ ? extra_->selectedChildren : NoExtra().selectedChildren;
+    }
     void SelectChild(CBasicObj* child);
     void DeselectChild(CBasicObj* child);
-    void ClearSelectedChildren() { selectedChildren_.clear(); }
+    void ClearSelectedChildren()
+    {
+        if (extra_)
+            extra_->selectedChildren.clear();
+    }
     int32_t GetEditMode() const { return editMode_; }
     CTablePage* GetPage() const { return page_; }
     void SetPage(CTablePage* page) { page_ = page; }
@@ -286,8 +298,8 @@ public:
     void SetPageIndex(int32_t index) { pageIndex_ = index; }
     int16_t GetWrapMode() const { return wrapMode_; }
     void SetWrapMode(int16_t mode) { wrapMode_ = mode; }
-    Rect GetWrapDistances() const { return wrapDistances_; }
-    void SetWrapDistances(const Rect& d) { wrapDistances_ = d; }
+    Rect GetWrapDistances() const { return extra_ ? extra_->wrapDistances : kDefaultWrapDistances; }
+    void SetWrapDistances(const Rect& d);
     // The visual bounds grown by the wrap distances.
     Rect GetWrapRect() const;
     // Writes or reads the 18-byte wrap record (mode, then four distances), for
@@ -314,19 +326,41 @@ protected:
     // Objects that are not selected can still show handles while a parent's
     // selected child is this object.
     bool IsSelectedIn(const ObjectView& view) const;
+    // The children for changing them (groups fill the array when read).
+    std::vector<std::unique_ptr<CBasicObj>>& MutableChildren() { return Extra().children; }
 
+    // Pointers first and the small numbers last, so that the object has no
+    // holes and a subclass's own fields can start in its tail padding: every
+    // text run and every small shape is one of these.
     Rect bounds_;
-    int32_t editMode_ = 0;
-    int32_t aboveText_ = 1;
     CBasicObj* parent_ = nullptr;
-    int32_t pageIndex_ = 0;
     CTablePage* page_ = nullptr;
-    int16_t wrapMode_ = 0;
-    Rect wrapDistances_{25, 0, 25, 0};
+
+private:
+    // What most objects never have: children, a selection among them, and
+    // wrap distances other than the default. Allocated the first time one is
+    // set, so a childless object pays one pointer for all three.
+    static constexpr Rect kDefaultWrapDistances{25, 0, 25, 0};
+    struct ExtraData {
+        std::vector<CBasicObj*> selectedChildren;
+        std::vector<std::unique_ptr<CBasicObj>> children;
+        Rect wrapDistances = kDefaultWrapDistances;
+    };
+    ExtraData& Extra();
+    // The empty block answered by objects that have none.
+    static const ExtraData& NoExtra();
+
+    std::unique_ptr<ExtraData> extra_;
+
+protected:
+    int32_t editMode_ = 0;
+    int32_t pageIndex_ = 0;
+    // Kept 32 bits wide: the archive stores them as such, and a value read
+    // must be written back unchanged.
     int32_t protect_ = kFree;
     int32_t noPrint_ = 0;
-    std::vector<CBasicObj*> selectedChildren_;
-    std::vector<std::unique_ptr<CBasicObj>> children_;
+    int16_t wrapMode_ = 0;
+    bool aboveText_ = true;
 };
 
 } // namespace lanmo

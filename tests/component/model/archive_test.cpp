@@ -330,6 +330,60 @@ TEST_F(ArchiveTest, DeviceArchivesCrossBufferBoundaries)
     EXPECT_EQ(ar.ReadOwnedArray<CTestItem>().size(), items.size());
 }
 
+TEST_F(ArchiveTest, MemoryArchivesWriteTheSameBytesAsDevicesAndAppend)
+{
+    // Enough objects, shared references and long strings to grow the memory
+    // many times, with a Flush in the middle.
+    std::vector<std::unique_ptr<CBasicObj>> items;
+    for (int i = 0; i < 3000; ++i) {
+        auto item = std::make_unique<CTestItem>();
+        item->number = i;
+        item->name = GbkString(std::string(static_cast<std::size_t>(i % 700), static_cast<char>('a' + i % 26)));
+        items.push_back(std::move(item));
+    }
+    std::vector<CBasicObj*> refs;
+    for (int i = 0; i < 3000; i += 7)
+        refs.push_back(items[static_cast<std::size_t>(i)].get());
+    auto write = [&](CArchive& ar) {
+        ar.WriteObjectArray(items);
+        ar.Flush();
+        ar.WriteObjectList(refs);
+        ar.WriteString(std::string(70000, 'z'));
+        ar.Flush();
+    };
+    QBuffer device;
+    ASSERT_TRUE(device.open(QIODevice::WriteOnly));
+    {
+        CArchive ar(CArchive::Mode::Store, device);
+        write(ar);
+    }
+    QByteArray memory("head");
+    {
+        CArchive ar(CArchive::Mode::Store, memory);
+        write(ar);
+    }
+    ASSERT_GT(device.data().size(), 1000000);
+    EXPECT_TRUE(memory.startsWith("head"));
+    EXPECT_EQ(memory.mid(4), device.data());
+}
+
+TEST_F(ArchiveTest, MemoryKeepsOnlyFlushedBytes)
+{
+    QByteArray memory("x");
+    {
+        CArchive ar(CArchive::Mode::Store, memory);
+        ar.WriteWord(0x0201);
+        ar.Flush();
+        EXPECT_EQ(memory, QByteArray("x\x01\x02"));
+        ar.WriteUInt32(0x06050403);
+        ar.Flush();
+        EXPECT_EQ(memory, QByteArray("x\x01\x02\x03\x04\x05\x06"));
+        // Never flushed: dropped when the archive ends.
+        ar.WriteString(std::string(10000, 'n'));
+    }
+    EXPECT_EQ(memory, QByteArray("x\x01\x02\x03\x04\x05\x06"));
+}
+
 TEST_F(ArchiveTest, WritingPastTheIndexLimitFails)
 {
     CBasicObj a, b;

@@ -549,6 +549,40 @@ TEST_F(BasicObjTest, WrapRecordAndRectangle)
     EXPECT_EQ(back.GetWrapDistances(), (Rect{1, 2, 3, 4}));
 }
 
+TEST_F(BasicObjTest, CopyFromPutsBackTheDefaultWrapDistances)
+{
+    CBasicObj plain;
+    CBasicObj wrapped;
+    wrapped.SetWrapDistances({1, 2, 3, 4});
+    wrapped.CopyFrom(plain);
+    EXPECT_EQ(wrapped.GetWrapDistances(), (Rect{25, 0, 25, 0}));
+    EXPECT_EQ(wrapped.GetWrapRect(), plain.GetWrapRect());
+    wrapped.SetWrapDistances({5, 6, 7, 8});
+    plain.CopyFrom(wrapped);
+    EXPECT_EQ(plain.GetWrapDistances(), (Rect{5, 6, 7, 8}));
+}
+
+TEST_F(BasicObjTest, ChildlessObjectsAnswerEveryChildOperation)
+{
+    CBasicObj o;
+    CBasicObj stranger;
+    EXPECT_EQ(o.GetChildCount(), 0);
+    EXPECT_TRUE(o.Children().empty());
+    EXPECT_TRUE(o.SelectedChildren().empty());
+    EXPECT_EQ(o.GetChild(0), nullptr);
+    o.SelectChild(&stranger);
+    o.DeselectChild(&stranger);
+    o.ClearSelectedChildren();
+    EXPECT_TRUE(o.SelectedChildren().empty());
+    EXPECT_EQ(o.RemoveChild(view, &stranger, false), nullptr);
+    EXPECT_TRUE(o.RemoveAllChildren(view, false).empty());
+    // A second object's empty lists are not this one's.
+    o.AddChild(Object({0, 0, 1, 1}));
+    EXPECT_EQ(o.GetChildCount(), 1);
+    EXPECT_EQ(stranger.GetChildCount(), 0);
+    EXPECT_TRUE(stranger.Children().empty());
+}
+
 TEST_F(BasicObjTest, EditModeAndDeviceRect)
 {
     CBasicObj o;
