@@ -12,6 +12,19 @@ namespace lanmo {
 
 class CWorkForm;
 
+// A column text's place in the body text that flows from column to column
+// and page to page. The text library's box class implements it; the work
+// form uses it to link the column texts of its pages into one chain.
+class BodyTextLink {
+public:
+    virtual ~BodyTextLink() = default;
+    // Position in the chain (0, 1, 2 ...), or -1 for a box outside it.
+    virtual int32_t ChainIndex() const = 0;
+    virtual void SetChainIndex(int32_t index) = 0;
+    // Whether the box holds any rows of text.
+    virtual bool HasBodyRows() const = 0;
+};
+
 class CTablePage : public CBasicObj {
     LANMO_DECLARE_CLASS(CTablePage)
 public:

@@ -125,6 +125,81 @@ void CWorkForm::AttachPages()
 {
     for (std::size_t i = 0; i < pages_.size(); ++i)
         pages_[i]->Attach(this, static_cast<int>(i));
+    RelinkBodyText();
+}
+
+void CWorkForm::RelinkBodyText()
+{
+    int32_t running = 0;
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        CTablePage& page = *pages_[i];
+        for (auto& text : page.MutableColumnTexts()) {
+            if (!text)
+                continue;
+            text->SetPageIndex(static_cast<int32_t>(i));
+            text->SetPage(&page);
+            if (auto* link = dynamic_cast<BodyTextLink*>(text.get()))
+                link->SetChainIndex(running++);
+        }
+    }
+}
+
+CBasicObj* CWorkForm::ChainBox(int index) const
+{
+    if (index < 0)
+        return nullptr;
+    // Pages mostly hold the same number of columns: look where the index
+    // would be first, then walk.
+    const int n = std::max(1, m_columnCount);
+    const int guess = index / n;
+    if (guess < GetPageCount()) {
+        const auto& texts = pages_[static_cast<std::size_t>(guess)]->ColumnTexts();
+        const auto col = static_cast<std::size_t>(index % n);
+        if (col < texts.size()) {
+            if (auto* link = dynamic_cast<BodyTextLink*>(texts[col].get()); link && link->ChainIndex() == index)
+                return texts[col].get();
+        }
+    }
+    for (const auto& page : pages_)
+        for (const auto& text : page->ColumnTexts())
+            if (auto* link = dynamic_cast<BodyTextLink*>(text.get()); link && link->ChainIndex() == index)
+                return text.get();
+    return nullptr;
+}
+
+CBasicObj* CWorkForm::EnsureChainBox(int index)
+{
+    CBasicObj* box = ChainBox(index);
+    while (!box && index >= 0) {
+        const int before = GetPageCount();
+        CTablePage* page = AddPage();
+        box = ChainBox(index);
+        // A page without column texts (no text classes in this program, or
+        // no columns) can never hold the position: stop rather than loop.
+        if (!box && (page->ColumnTexts().empty() || GetPageCount() == before))
+            return nullptr;
+    }
+    return box;
+}
+
+int CWorkForm::RemoveEmptyTrailingPages(const CTablePage* keep)
+{
+    const int keepIndex = keep ? IndexOfPage(keep) : 0;
+    int removed = 0;
+    while (GetPageCount() > 1 && GetPageCount() - 1 > keepIndex) {
+        CTablePage& last = *pages_.back();
+        if (!last.Objects().empty())
+            break;
+        const bool hasText = std::any_of(last.ColumnTexts().begin(), last.ColumnTexts().end(), [](const auto& t) {
+            const auto* link = dynamic_cast<const BodyTextLink*>(t.get());
+            return link ? link->HasBodyRows() : (t && !t->GetText().empty());
+        });
+        if (hasText)
+            break;
+        pages_.pop_back();
+        ++removed;
+    }
+    return removed;
 }
 
 CTablePage* CWorkForm::AddPage()
@@ -134,6 +209,16 @@ CTablePage* CWorkForm::AddPage()
     pages_.push_back(std::move(page));
     raw->Attach(this, static_cast<int>(pages_.size()) - 1);
     BuildColumnTexts(*raw);
+    // The new page is the last: its column texts continue the chain after
+    // the last column text before it.
+    int32_t running = 0;
+    for (auto it = pages_.rbegin() + 1; it != pages_.rend() && running == 0; ++it)
+        for (const auto& text : (*it)->ColumnTexts())
+            if (const auto* link = dynamic_cast<const BodyTextLink*>(text.get()))
+                running = std::max(running, link->ChainIndex() + 1);
+    for (auto& text : raw->MutableColumnTexts())
+        if (auto* link = dynamic_cast<BodyTextLink*>(text.get()))
+            link->SetChainIndex(running++);
     return raw;
 }
 

@@ -45,8 +45,22 @@ public:
     int GetPageCount() const { return static_cast<int>(pages_.size()); }
     const std::vector<std::unique_ptr<CTablePage>>& Pages() const { return pages_; }
     CTablePage* PageOf(const CBasicObj* obj) const;
-    // Gives every page its index and this work form as owner.
+    // Gives every page its index and this work form as owner, and links the
+    // body text again.
     void AttachPages();
+
+    // Body text chain. Gives every column text of every page, in page order,
+    // its page, its page index and its running position in the chain.
+    void RelinkBodyText();
+    // The column text at chain position `index`, or null.
+    CBasicObj* ChainBox(int index) const;
+    // As ChainBox, but appends pages (with their column texts) until the
+    // position exists; null only when no column text can be made.
+    CBasicObj* EnsureChainBox(int index);
+    // Removes the pages at the end that hold no objects and no body text,
+    // never the page `keep` or one before it, and never the only page.
+    // Returns the number of pages removed.
+    int RemoveEmptyTrailingPages(const CTablePage* keep);
 
     // Column texts: moves or creates the page's column texts by the column
     // settings (creation needs the text classes to be registered).

@@ -3,7 +3,7 @@
 #include "component/model/archive.h"
 #include "component/text/cell_text.h"
 #include "component/text/emend_info.h"
-#include "component/text/interim_layout.h"
+#include "component/text/text_layout.h"
 #include "component/text/text_measure.h"
 
 #include <algorithm>
@@ -123,6 +123,26 @@ std::unique_ptr<CTextRow> CTextObj::RemoveRow(int index)
     rows_.erase(rows_.begin() + index);
     row->SetParent(nullptr);
     return row;
+}
+
+std::vector<std::unique_ptr<CTextRow>> CTextObj::TakeRowsFrom(int index)
+{
+    index = std::clamp(index, 0, RowCount());
+    std::vector<std::unique_ptr<CTextRow>> rows;
+    rows.reserve(rows_.size() - static_cast<std::size_t>(index));
+    for (auto it = rows_.begin() + index; it != rows_.end(); ++it) {
+        (*it)->SetParent(nullptr);
+        rows.push_back(std::move(*it));
+    }
+    rows_.erase(rows_.begin() + index, rows_.end());
+    return rows;
+}
+
+void CTextObj::InsertRowsFront(std::vector<std::unique_ptr<CTextRow>> rows)
+{
+    for (auto& row : rows)
+        row->SetParent(this);
+    rows_.insert(rows_.begin(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
 }
 
 std::vector<std::unique_ptr<CTextRow>> CTextObj::TakeRows()
@@ -297,7 +317,8 @@ const CSentence* GetterRun(const CTextObj& box)
     {                                                           \
         if (const CSentence* run = GetterRun(*this))            \
             return run->name();                                 \
-        const CharAttributes& a = typing_;                      \
+        static const CharAttributes kDefaults;                  \
+        const CharAttributes& a = IsLayoutInProgress() ? kDefaults : typing_; \
         return expr;                                            \
     }
 
@@ -794,25 +815,32 @@ void CTextObj::SelectAll(ObjectView& view)
 
 void CTextObj::ReformatText(int firstRow)
 {
-    LayoutParagraphRows(*this, firstRow);
-}
-
-bool CTextObj::Reformat(ObjectView& view, int firstRow, bool /*flag*/)
-{
     const int64_t anchor = ToAbsolute(anchor_);
     const int64_t caret = ToAbsolute(caret_);
-    ReformatText(std::max(0, firstRow - 1));
+    FlowText(*this, nullptr, firstRow, true);
+    if (anchor >= 0)
+        anchor_ = FromAbsolute(anchor);
+    if (caret >= 0)
+        caret_ = caretCopy_ = FromAbsolute(caret);
+}
+
+bool CTextObj::Reformat(ObjectView& view, int firstRow, bool flag)
+{
+    // Caret and anchor are kept as absolute offsets across the new rows.
+    const int64_t anchor = ToAbsolute(anchor_);
+    const int64_t caret = ToAbsolute(caret_);
+    const bool settled = FlowText(*this, &view, firstRow, flag);
     if (anchor >= 0)
         anchor_ = FromAbsolute(anchor);
     if (caret >= 0)
         caret_ = caretCopy_ = FromAbsolute(caret);
     Invalidate(view, false);
-    return true;
+    return settled;
 }
 
-void CTextObj::ArrangeRows(ObjectView& /*view*/, bool /*remeasure*/, int firstRow)
+void CTextObj::ArrangeRows(ObjectView& /*view*/, bool remeasure, int firstRow)
 {
-    ReformatText(firstRow);
+    ArrangeBoxRows(*this, firstRow, remeasure);
 }
 
 std::optional<CTextObj::CaretPlace> CTextObj::CaretPlacement() const

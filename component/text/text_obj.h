@@ -4,6 +4,7 @@
 // default paragraph attributes, selection and caret).
 
 #include "component/draw/filled_obj.h"
+#include "component/model/table_page.h"
 #include "component/text/char_attributes.h"
 #include "component/text/text_position.h"
 #include "component/text/text_row.h"
@@ -14,7 +15,7 @@
 
 namespace lanmo {
 
-class CTextObj : public CFilledObj {
+class CTextObj : public CFilledObj, public BodyTextLink {
     LANMO_DECLARE_CLASS(CTextObj)
 public:
     CTextObj();
@@ -36,6 +37,10 @@ public:
     CTextRow* InsertRow(int index, std::unique_ptr<CTextRow> row);
     CTextRow* AppendRow(std::unique_ptr<CTextRow> row);
     std::unique_ptr<CTextRow> RemoveRow(int index);
+    // Hands out the rows from `index` to the end.
+    std::vector<std::unique_ptr<CTextRow>> TakeRowsFrom(int index);
+    // Puts rows in front of the first row.
+    void InsertRowsFront(std::vector<std::unique_ptr<CTextRow>> rows);
     // Hands all rows out (the layout pours them into new rows).
     std::vector<std::unique_ptr<CTextRow>> TakeRows();
     void ClearRows();
@@ -126,6 +131,14 @@ public:
 
     int32_t ContinuationIndex() const { return continuation_; }
     void SetContinuationIndex(int32_t index) { continuation_ = index; }
+    int32_t ChainIndex() const override { return continuation_; }
+    void SetChainIndex(int32_t index) override { continuation_ = index; }
+    bool HasBodyRows() const override { return !rows_.empty(); }
+    bool IsChained() const { return continuation_ >= 0; }
+    // Set when rows were pushed into or pulled from a chained box without a
+    // re-layout; the view lays out dirty boxes before drawing them.
+    bool IsLayoutDirty() const { return layoutDirty_; }
+    void SetLayoutDirty(bool dirty) { layoutDirty_ = dirty; }
     bool IsOvertype() const { return overtype_; }
     void SetOvertype(bool on) { overtype_ = on; }
     // Mouse-selection state of the text tool.
@@ -170,6 +183,13 @@ public:
     // Layout without a view (import, tests).
     void ReformatText(int firstRow = 0);
     virtual void ArrangeRows(ObjectView& view, bool remeasure, int firstRow);
+    // Chain operations: rows from `fromRow` to the end go to the front of
+    // the next box (made on a new page when there is none); whole rows of the
+    // next boxes that fit into `freeHeight` come to the end of this box.
+    bool PushRowsToNext(ObjectView* view, int fromRow);
+    bool PullRowsFromNext(ObjectView* view, int freeHeight);
+    // The box that follows this one in its chain, or null.
+    CTextObj* NextInChain(bool create) const;
     virtual void UpdateCaret(ObjectView& view);
     // Where the caret is drawn, in document units relative to the box, and
     // its height; nothing when there is no caret or a selection hides it.
@@ -193,6 +213,7 @@ private:
     TextPosition caret_;
     TextPosition caretCopy_;
     int32_t continuation_ = -1;
+    bool layoutDirty_ = false;
     bool overtype_ = false;
     AttributeListHolder workList_;
 };

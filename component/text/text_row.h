@@ -75,11 +75,40 @@ public:
     CTextObj* Box() const;
     void UpdateCaret(ObjectView& view);
 
+    // --- Layout -------------------------------------------------------------
+    // Drops empty runs, sets the height (line spacing `space` plus the tallest
+    // run), places the runs vertically and, unless cut or justified, packs
+    // them from the first run's left edge. `successorContinues` says whether
+    // the row after it continues the paragraph (justification needs it).
+    void FinishRow(bool remeasure, int space, bool successorContinues);
+    // Spreads the free space of each group of touching runs over its
+    // stretchable runs.
+    void JustifyRow();
+    // Height of the tallest run in 0.1 mm.
+    int TextRowHeight() const;
+    bool IsStretched(bool successorContinues) const;
+    // The width the row was laid out for, 0 when it was not laid out (rows
+    // read from files, rows the layout made from leftovers).
+    int32_t LayoutWidth() const { return layoutWidth_; }
+    // Records that the layout finished the row for width `width`, with a
+    // fingerprint of its content.
+    void MarkSettled(int32_t width);
+    // Whether the row is still exactly as the layout left it.
+    bool IsSettled() const { return settled_; }
+    // Forgets the settled state when the content changed since.
+    void CheckSettled();
+    void Unsettle() { settled_ = false; }
+    // The line spacing the row carries above its tallest run.
+    int SpaceAbove() const;
+
 private:
     std::vector<std::unique_ptr<CSentence>> runs_;
     ParagraphAttributes para_;
     int currentRun_ = 0;
     bool cut_ = false;
+    bool settled_ = false;
+    int32_t layoutWidth_ = 0;
+    uint64_t stamp_ = 0;
     AttributeListHolder workList_;
 };
 

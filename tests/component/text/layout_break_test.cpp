@@ -1,0 +1,312 @@
+// Line breaking, indents, alignment, justification and vertical placement
+// of rows in one ordinary box. Boxes are 400 wide with 15 margins: the line
+// is 370 (0.1 mm) long, ten 五号 CJK characters of 37.
+
+#include "text_fixture.h"
+
+#include "component/text/text_layout.h"
+#include "component/text/text_layout_dump.h"
+#include "component/text/text_measure.h"
+
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+namespace lanmo {
+namespace {
+
+class LayoutBreakTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::RegisterAll(); }
+
+    // A 400-wide box holding `text` (UTF-8), first-line indent `indent`,
+    // alignment `align`.
+    CTextObj& Box(const char* text, int indent = 0, int align = 3, int width = 400)
+    {
+        box_ = std::make_unique<CTextObj>();
+        box_->SetBounds(0, 0, width, 3000);
+        box_->SetPlainText(Gbk(text));
+        box_->SetAttribute(view_, kAttrFirstLineIndent, indent);
+        box_->SetAttribute(view_, kAttrAlignment, align);
+        return *box_;
+    }
+
+    static std::vector<std::string> RowTexts(const CTextObj& box)
+    {
+        std::vector<std::string> out;
+        for (const auto& row : box.Rows())
+            out.push_back(row->GetText().ToUtf8());
+        return out;
+    }
+
+    static Rect RowRect(const CTextObj& box, int i) { return box.Row(i)->GetBounds(); }
+
+    test::TestView view_;
+    std::unique_ptr<CTextObj> box_;
+};
+
+using Rows = std::vector<std::string>;
+
+TEST_F(LayoutBreakTest, ChineseRowsAndTheirBounds)
+{
+    CTextObj& box = Box("一二三四五六七八九十甲乙丙丁戊己庚辛壬癸子丑寅卯辰");
+    ASSERT_EQ(box.RowCount(), 3);
+    EXPECT_EQ(RowTexts(box), (Rows{"一二三四五六七八九十", "甲乙丙丁戊己庚辛壬癸", "子丑寅卯辰"}));
+    // Line spacing 20 above runs 37 high; justified rows keep the full
+    // width, the paragraph's last row its own.
+    EXPECT_EQ(RowRect(box, 0), (Rect{15, 15, 385, 72}));
+    EXPECT_EQ(RowRect(box, 1), (Rect{15, 72, 385, 129}));
+    EXPECT_EQ(RowRect(box, 2), (Rect{15, 129, 200, 186}));
+    EXPECT_EQ(box.Row(2)->Run(0)->GetBounds(), (Rect{0, 20, 185, 57}));
+}
+
+TEST_F(LayoutBreakTest, ForbiddenLineStartAndLineEnd)
+{
+    struct Case {
+        const char* text;
+        Rows rows;
+    } cases[] = {
+        // "。" may not start a row: the character before it goes down too.
+        {"一二三四五六七八九十。甲乙", {"一二三四五六七八九", "十。甲乙"}},
+        // Two closing marks: one more character each time.
+        {"一二三四五六七八九。」甲", {"一二三四五六七八", "九。」甲"}},
+        // "（" may not end a row.
+        {"一二三四五六七八九（甲乙）", {"一二三四五六七八九", "（甲乙）"}},
+        // Latin closing marks are in the list as well.
+        {"一二三四五六七八九十!", {"一二三四五六七八九", "十!"}},
+        // Nothing to do when the row breaks before an ordinary character.
+        {"一二三四五六七八九十甲", {"一二三四五六七八九十", "甲"}},
+    };
+    for (const Case& c : cases) {
+        CTextObj& box = Box(c.text);
+        EXPECT_EQ(RowTexts(box), c.rows) << c.text;
+    }
+}
+
+TEST_F(LayoutBreakTest, BreakListsHoldTheirCharacters)
+{
+    EXPECT_EQ(NoLineStartCodes().size(), 30u);
+    EXPECT_EQ(NoLineEndCodes().size(), 15u);
+    const std::string comma = test::Cells("，");
+    const std::string open = test::Cells("《");
+    EXPECT_TRUE(IsNoLineStart(CellCode(comma.data())));
+    EXPECT_FALSE(IsNoLineEnd(CellCode(comma.data())));
+    EXPECT_TRUE(IsNoLineEnd(CellCode(open.data())));
+    EXPECT_TRUE(IsNoLineStart(CellCode(test::Cells("%").data())));
+    EXPECT_FALSE(IsNoLineStart(CellCode(test::Cells("中").data())));
+}
+
+// Latin widths come from the measurement basis; the expected breaks follow
+// from the same widths.
+int64_t LatinSum(std::string_view text)
+{
+    // Typed text takes the default attributes.
+    const auto& w = LatinWidths(CharAttributes());
+    int64_t sum = 0;
+    for (char c : text)
+        sum += w[static_cast<unsigned char>(c) - 32];
+    return sum;
+}
+
+TEST_F(LayoutBreakTest, LatinWordsStayWholeUnlessLongerThanARow)
+{
+    // A line that holds "hello wor" but not "hello worl": the word moves whole.
+    const int width = static_cast<int>((LatinSum("hello wor") + 9) / 10) + 30;
+    CTextObj& box = Box("hello world", 0, 3, width);
+    EXPECT_EQ(RowTexts(box), (Rows{"hello ", "world"}));
+    // The first row ends in a space, so it is stretched to the full line.
+    EXPECT_EQ(RowRect(box, 0).Width(), width - 30);
+
+    // A word longer than the row is broken between characters, each row as
+    // full as it can be.
+    const std::string word = "abcdefghijklmnopqrstuvwxyz";
+    const int narrow = static_cast<int>((LatinSum("abcdefgh") + 9) / 10) + 30;
+    CTextObj& longBox = Box(word.c_str(), 0, 0, narrow);
+    const int64_t avail = int64_t(10) * (narrow - 30);
+    Rows expected(1);
+    int64_t used = 0;
+    for (char c : word) {
+        const int64_t a = LatinSum(std::string(1, c));
+        if (used + a > avail && !expected.back().empty()) {
+            expected.emplace_back();
+            used = 0;
+        }
+        expected.back() += c;
+        used += a;
+    }
+    ASSERT_GE(expected.size(), 3u);
+    EXPECT_EQ(RowTexts(longBox), expected);
+}
+
+TEST_F(LayoutBreakTest, MixedScriptsBreakWithTheirOwnRules)
+{
+    // Eight CJK characters, then a Latin word that does not fit behind them.
+    CTextObj& box = Box("一二三四五六七八abcdefgh九");
+    ASSERT_EQ(box.RowCount(), 2);
+    EXPECT_EQ(RowTexts(box), (Rows{"一二三四五六七八", "abcdefgh九"}));
+    // The first row is stretched: its CJK run takes the free width.
+    EXPECT_EQ(box.Row(0)->RunCount(), 1);
+    EXPECT_EQ(box.Row(0)->Run(0)->GetBounds().Width(), 370);
+    EXPECT_EQ(box.Row(1)->RunCount(), 2);
+}
+
+TEST_F(LayoutBreakTest, FirstLineIndents)
+{
+    struct Case {
+        int indent;
+        int align;
+        int firstLeft;
+        int firstRowChars;
+    } cases[] = {
+        {2, 3, 74, 8},     // two characters of 37
+        {-50, 3, 50, 8},   // 5 mm
+        {0, 3, 0, 10},
+        {2, 1, 0, 10},     // centred paragraphs get none
+        {20, 0, 333, 1},   // limited to the width less one character
+    };
+    for (const Case& c : cases) {
+        CTextObj& box = Box("一二三四五六七八九十甲乙丙丁戊己庚辛壬癸", c.indent, c.align);
+        ASSERT_GE(box.RowCount(), 2) << c.indent;
+        EXPECT_EQ(box.Row(0)->Run(0)->GetLeft(), c.firstLeft) << c.indent;
+        EXPECT_EQ(box.Row(0)->GetText().ToUtf8().size() / 3, static_cast<std::size_t>(c.firstRowChars)) << c.indent;
+        EXPECT_EQ(box.Row(1)->Run(0)->GetLeft(), 0) << c.indent;
+    }
+}
+
+TEST_F(LayoutBreakTest, AlignmentsPlaceAndStretchRows)
+{
+    struct Case {
+        int align;
+        Rect row;
+        int runWidth;
+    } cases[] = {
+        {0, {15, 15, 200, 72}, 185},
+        {1, {107, 15, 292, 72}, 185},
+        {2, {200, 15, 385, 72}, 185},
+        {3, {15, 15, 200, 72}, 185},   // the last row of a paragraph stays
+        {4, {15, 15, 385, 72}, 370},   // full justify stretches it too
+        {7, {15, 15, 200, 72}, 185},
+    };
+    for (const Case& c : cases) {
+        CTextObj& box = Box("一二三四五", 0, c.align);
+        ASSERT_EQ(box.RowCount(), 1);
+        EXPECT_EQ(RowRect(box, 0), c.row) << c.align;
+        EXPECT_EQ(box.Row(0)->Run(0)->GetBounds().Width(), c.runWidth) << c.align;
+    }
+    // The stretched run spreads 18.5 mm over its four gaps; the last takes the rest.
+    CTextObj& full = Box("一二三四五", 0, 4);
+    const std::vector<int>* adv = full.Row(0)->Run(0)->Justification();
+    ASSERT_NE(adv, nullptr);
+    EXPECT_EQ(*adv, (std::vector<int>{370 + 462, 370 + 462, 370 + 462, 370 + 464, 370}));
+}
+
+TEST_F(LayoutBreakTest, NothingToStretchLeavesTheSpaceAtTheEnd)
+{
+    struct Case {
+        const char* text;
+        int align;
+        int runWidth;
+    } cases[] = {
+        {"一", 4, 37},          // one character alone is not stretched
+        {"\r\n", 4, 15},        // an empty paragraph: only the mark
+        {"abcdef\r\nx", 4, 0},  // a Latin last run without a space
+    };
+    for (const Case& c : cases) {
+        CTextObj& box = Box(c.text, 0, c.align);
+        ASSERT_GE(box.RowCount(), 1);
+        const int w = box.Row(0)->Run(box.Row(0)->RunCount() - 1)->GetBounds().Width();
+        if (c.runWidth > 0)
+            EXPECT_EQ(w, c.runWidth) << c.text;
+        else
+            EXPECT_EQ(w, RunWidth(*box.Row(0)->Run(0))) << c.text;
+        EXPECT_EQ(RowRect(box, 0).Width(), 370) << c.text;
+    }
+}
+
+TEST_F(LayoutBreakTest, ParagraphMarkIsKnownByItsCode)
+{
+    // Spacing -37 gives every CJK character a zero advance; they still flow
+    // into the paragraph's row, and only the mark starts a new one.
+    CTextObj& box = Box("一二三\r\n四五");
+    ASSERT_TRUE(box.ApplyAttributeToRange(0, box.TextLength(), kAttrCharMargin, -37));
+    box.ReformatText(0);
+    EXPECT_EQ(RowTexts(box), (Rows{"一二三", "\r四五"}));
+}
+
+TEST_F(LayoutBreakTest, SuperscriptAndSubscriptPlacement)
+{
+    CTextObj& box = Box("中文字", 0, 0);
+    ASSERT_TRUE(box.ApplyAttributeToRange(2, 4, kAttrSenType, 1));
+    ASSERT_TRUE(box.ApplyAttributeToRange(4, 6, kAttrSenType, 2));
+    box.ReformatText(0);
+    ASSERT_EQ(box.Row(0)->RunCount(), 3);
+    const Rect normal = box.Row(0)->Run(0)->GetBounds();
+    const Rect sup = box.Row(0)->Run(1)->GetBounds();
+    const Rect sub = box.Row(0)->Run(2)->GetBounds();
+    EXPECT_EQ(normal, (Rect{0, 20, 37, 57}));
+    // 278 in 0.01 mm: (278 + 5) / 40 = 7 above the normal run's top.
+    EXPECT_EQ(sup.top, 13);
+    EXPECT_EQ(sup.Height(), 28);
+    // A subscript after a superscript sits by the row: s + b - 2m/3.
+    EXPECT_EQ(sub.top, 20 + 37 - 2 * 28 / 3);
+    // Runs of one row are packed one after the other.
+    EXPECT_EQ(sup.left, normal.right);
+    EXPECT_EQ(sub.left, sup.right);
+}
+
+TEST_F(LayoutBreakTest, MixedSizesAlignVertically)
+{
+    struct Case {
+        int ver;
+        int smallTop;
+    } cases[] = {{0, 20}, {1, 20 + (74 - 37) / 2}, {2, 20 + 74 - 37}};
+    for (const Case& c : cases) {
+        CTextObj& box = Box("中文", 0, 0);
+        ASSERT_TRUE(box.ApplyAttributeToRange(0, 2, kAttrFontNum, -4));   // 二号 for the first
+        box.SetAttribute(view_, kAttrVerAlignment, c.ver);
+        ASSERT_EQ(box.Row(0)->RunCount(), 2);
+        const int big = RunHeight(*box.Row(0)->Run(0));
+        ASSERT_EQ(big, 74);
+        EXPECT_EQ(box.Row(0)->Run(1)->GetTop(), c.smallTop) << c.ver;
+        EXPECT_EQ(RowRect(box, 0).Height(), 20 + 74) << c.ver;
+    }
+}
+
+TEST_F(LayoutBreakTest, NarrowBoxesStillLayOut)
+{
+    // 2 mm wide with 1.5 mm margins: the line is 2 long; one character per row.
+    CTextObj& box = Box("一二三", 0, 0, 20);
+    EXPECT_EQ(AvailableWidth(box), 2);
+    EXPECT_EQ(RowTexts(box), (Rows{"一", "二", "三"}));
+}
+
+TEST_F(LayoutBreakTest, NestedLayoutsKeepTheDepth)
+{
+    CTextObj& box = Box("一二三");
+    EXPECT_FALSE(IsLayoutInProgress());
+    {
+        LayoutScope outer;
+        box.ReformatText(0);   // a layout inside a layout
+        EXPECT_TRUE(IsLayoutInProgress());
+        EXPECT_EQ(LayoutDepth(), 1);
+    }
+    EXPECT_FALSE(IsLayoutInProgress());
+}
+
+TEST_F(LayoutBreakTest, DumpShowsRowsRunsAndText)
+{
+    CTextObj& box = Box("一二三四五六七八九十甲\r\nab");
+    const QJsonObject dump = DumpTextLayout(box);
+    EXPECT_EQ(dump[QStringLiteral("width")].toInt(), 370);
+    const QJsonArray rows = dump[QStringLiteral("rows")].toArray();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].toObject()[QStringLiteral("text")].toString(), QStringLiteral("一二三四五六七八九十"));
+    EXPECT_EQ(rows[2].toObject()[QStringLiteral("text")].toString(), QStringLiteral("\nab"));
+    EXPECT_EQ(rows[1].toObject()[QStringLiteral("bounds")].toArray(), (QJsonArray{15, 72, 52, 129}));
+    const QJsonArray runs = rows[0].toObject()[QStringLiteral("runs")].toArray();
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0].toObject()[QStringLiteral("bounds")].toArray(), (QJsonArray{0, 20, 370, 57}));
+}
+
+} // namespace
+} // namespace lanmo
