@@ -4,6 +4,7 @@
 #include "component/model/object_json.h"
 #include "component/model/work_form.h"
 #include "component/text/text_dump.h"
+#include "component/text/text_layout_dump.h"
 #include "component/text/text_obj.h"
 #include "component/view/document_session.h"
 #include "component/view/page_image.h"
@@ -70,8 +71,12 @@ const char kUsage[] =
     "                                                 is 794 x 1123 pixels)\n"
     "                              .txt               the body text as UTF-8,\n"
     "                                                 one line per paragraph\n"
-    "  dump IN [--password PW]   print the document as JSON, with the fields of\n"
-    "                            every shape and the rows and runs of every text\n"
+    "  dump IN [--password PW] [--layout]\n"
+    "                            print the document as JSON, with the fields of\n"
+    "                            every shape and the rows and runs of every text;\n"
+    "                            --layout adds each text object's laid-out rows\n"
+    "                            (bounds relative to the box, their text, and the\n"
+    "                            bounds of each run relative to its row)\n"
     "  new OUT                   write a new empty document\n"
     "  --version                 print the version and exit\n"
     "  --help                    print this text and exit\n"
@@ -95,6 +100,7 @@ struct Args {
     int scale = 100;
     bool mirror = false;
     bool pictureOptions = false;   // any of --page, --scale, --mirror given
+    bool layout = false;           // dump: the laid-out rows of every text
     bool ok = true;
 };
 
@@ -124,6 +130,8 @@ Args Parse(int argc, char** argv, int first)
         } else if (std::strcmp(a, "--scale") == 0) {
             args.ok = ParseNumber(argv[++i], args.scale);
             args.pictureOptions = true;
+        } else if (std::strcmp(a, "--layout") == 0) {
+            args.layout = true;
         } else if (std::strcmp(a, "--mirror") == 0) {
             args.mirror = true;
             args.pictureOptions = true;
@@ -161,13 +169,19 @@ bool IsNativeExtension(const QString& path)
     return OutputKindOf(path) == OutputKind::Document;
 }
 
+// Whether the dump carries the laid-out rows of every text (--layout).
+bool dumpLayout = false;
+
 // The text object's rows and runs in the dump (the shapes register theirs
 // with the drawing classes).
 void TextObjJson(const CBasicObj& obj, QJsonObject& out)
 {
-    const QJsonObject text = DumpTextObj(static_cast<const CTextObj&>(obj));
+    const auto& box = static_cast<const CTextObj&>(obj);
+    const QJsonObject text = DumpTextObj(box);
     for (auto it = text.begin(); it != text.end(); ++it)
         out.insert(it.key(), it.value());
+    if (dumpLayout)
+        out.insert(QStringLiteral("layout"), DumpTextLayout(box));
 }
 
 void RegisterDumpHooks()
@@ -283,13 +297,14 @@ int Run(int argc, char** argv, std::FILE* out, std::FILE* err)
     const bool optionsFit = (!args.pictureOptions || output == OutputKind::Picture) &&
                             (args.workForm == 0 || output == OutputKind::Picture || output == OutputKind::Text);
     if (!args.ok || args.positional.size() != wanted || (command == "new" && !args.password.isEmpty()) ||
-        !optionsFit) {
+        !optionsFit || (args.layout && command != "dump")) {
         std::fputs(kUsage, err);
         return 2;
     }
 
     RegisterAllClasses();
     RegisterDumpHooks();
+    dumpLayout = args.layout;
     HeadlessPrompts prompts;
     HeadlessDialogs dialogs;
     DocumentSession session(&dialogs);

@@ -224,6 +224,51 @@ TEST_F(ConvertTest, DumpShowsShapeFieldsAndTextRuns)
     EXPECT_TRUE(all.contains(QStringLiteral("mixed"))) << all.toStdString();
 }
 
+// --layout shows where the body text broke: a long Chinese paragraph in the
+// one A4 column fills whole rows one under the other, and no character is
+// lost or repeated between them.
+TEST_F(ConvertTest, DumpLayoutShowsWhereTheBodyTextBroke)
+{
+    CTamselData doc;
+    CTablePage& page = *doc.WorkForms().at(0)->GetPage(0);
+    QString paragraph;
+    for (int i = 0; i < 150; ++i)
+        paragraph += QChar(0x4E00 + (i % 40));
+    SetText(page, paragraph.toUtf8().constData());
+    const QString file = Out("long.kwd");
+    ASSERT_TRUE(WriteDocumentFile(doc, file).ok());
+
+    const ToolResult r = RunInProcess({"dump", file.toUtf8(), "--layout"});
+    ASSERT_EQ(r.rc, 0) << r.err.constData();
+    const QJsonObject column = QJsonDocument::fromJson(r.out)
+                                   .object()[QStringLiteral("workForms")][0][QStringLiteral("pages")][0]
+                                            [QStringLiteral("columnTexts")][0].toObject();
+    const QJsonObject layout = column[QStringLiteral("layout")].toObject();
+    const int width = layout[QStringLiteral("width")].toInt();
+    const QJsonArray rows = layout[QStringLiteral("rows")].toArray();
+    ASSERT_GE(rows.size(), 3);
+    QString text;
+    int previousBottom = 0;
+    for (const QJsonValue& row : rows) {
+        const QJsonArray b = row[QStringLiteral("bounds")].toArray();
+        ASSERT_EQ(b.size(), 4);
+        EXPECT_GE(b[1].toInt(), previousBottom);
+        EXPECT_GT(b[3].toInt(), b[1].toInt());
+        EXPECT_LE(b[2].toInt() - b[0].toInt(), width);   // the line length inside the margins
+        previousBottom = b[3].toInt();
+        text += row[QStringLiteral("text")].toString().remove(QLatin1Char('\n'));
+    }
+    EXPECT_EQ(text, paragraph);
+    // Every row but the last is full: it holds as many characters as the first.
+    const int perRow = rows[0][QStringLiteral("text")].toString().remove(QLatin1Char('\n')).size();
+    EXPECT_GT(perRow, 20);
+    EXPECT_EQ(rows.size(), (paragraph.size() + perRow - 1) / perRow);
+
+    // Without the option the dump has no layout.
+    const ToolResult plain = RunInProcess({"dump", file.toUtf8()});
+    EXPECT_FALSE(plain.out.contains("\"layout\""));
+}
+
 TEST_F(ConvertTest, RefusalsWriteNothing)
 {
     const QByteArray p = path.toUtf8();
@@ -242,6 +287,7 @@ TEST_F(ConvertTest, RefusalsWriteNothing)
         {{"convert", p, Out("x.txt").toUtf8(), "--mirror"}, 2},
         {{"convert", p, Out("x.kwd").toUtf8(), "--work-form", "1"}, 2},
         {{"dump", p, "--page", "1"}, 2},
+        {{"convert", p, png, "--layout"}, 2},
         {{"convert", p, Out("x.gif").toUtf8()}, 1},
         {{"convert", p, Out("none/x.png").toUtf8()}, 1},
         {{"convert", p, Out("none/x.txt").toUtf8()}, 1},
@@ -265,7 +311,7 @@ TEST(LanmoToolHelp, NamesEveryOption)
 {
     const ToolResult r = RunInProcess({"--help"});
     EXPECT_EQ(r.rc, 0);
-    for (const char* option : {"--password", "--page", "--work-form", "--scale", "--mirror", ".png", ".txt", "794"})
+    for (const char* option : {"--password", "--page", "--work-form", "--scale", "--mirror", "--layout", ".png", ".txt", "794"})
         EXPECT_TRUE(r.out.contains(option)) << option;
 }
 
