@@ -468,8 +468,6 @@ bool IsCharCode(int code, const GbkString&)
     return code == kAttrFontName || code == kAttrSenMacro;
 }
 
-bool SetTyping(CharAttributes& a, int code, int value) { return a.SetInt(code, value); }
-bool SetTyping(CharAttributes& a, int code, const GbkString& value) { return a.SetText(code, value); }
 
 bool SetRun(CSentence& run, ObjectView* view, int code, int value)
 {

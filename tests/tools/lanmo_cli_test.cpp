@@ -65,8 +65,9 @@ TEST(LanmoToolTest, PasswordsAreNeverPromptedNorPrinted)
     for (const Case& c : cases) {
         const ToolRun r = RunTool(c.args);
         EXPECT_EQ(r.rc, c.rc) << c.args.size() << " " << r.err.constData();
-        if (c.rc == 1)
+        if (c.rc == 1) {
             EXPECT_EQ(r.err.count('\n'), 1) << r.err.constData();
+        }
         if (c.rc == 0) {
             EXPECT_FALSE(r.out.contains("Open1"));
             EXPECT_FALSE(r.out.contains("Prot1"));

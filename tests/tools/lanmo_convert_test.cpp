@@ -295,8 +295,9 @@ TEST_F(ConvertTest, RefusalsWriteNothing)
     for (const Case& c : cases) {
         const ToolResult r = RunInProcess(c.args);
         EXPECT_EQ(r.rc, c.rc) << c.args[2].constData() << " " << r.err.constData();
-        if (c.rc == 1)
+        if (c.rc == 1) {
             EXPECT_EQ(r.err.count('\n'), 1) << r.err.constData();
+        }
     }
     const QStringList left = QDir(dir.path()).entryList(QDir::Files);
     EXPECT_EQ(left, QStringList{QStringLiteral("shapes.kwd")});

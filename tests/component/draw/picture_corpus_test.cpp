@@ -232,10 +232,12 @@ TEST(PictureCorpus, EveryPictureFileDecodesOrIsRefused)
         const QByteArray bytes = ReadAll(kPictureCorpus + "/" + name);
         fuzz::FuzzPicture(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
         const bool decoded = CDibmap::FromFileData(bytes).has_value();
-        if (name.startsWith(QStringLiteral("valid_")))
+        if (name.startsWith(QStringLiteral("valid_"))) {
             EXPECT_TRUE(decoded) << name.toStdString();
-        if (name.startsWith(QStringLiteral("broken_")))
+        }
+        if (name.startsWith(QStringLiteral("broken_"))) {
             EXPECT_FALSE(decoded) << name.toStdString();
+        }
     }
 }
 

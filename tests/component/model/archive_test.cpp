@@ -401,8 +401,6 @@ TEST_F(ArchiveTest, WritingPastTheIndexLimitFails)
 
 // --- Malformed input ------------------------------------------------------------
 
-QByteArray WithTail(QByteArray head, const QByteArray& tail) { return head + tail; }
-
 QByteArray BasicObject()
 {
     QByteArray b;

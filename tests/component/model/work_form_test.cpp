@@ -65,8 +65,9 @@ TEST_F(WorkFormTest, PageNumbers)
         ASSERT_EQ(numbers.size(), static_cast<std::size_t>(c.pages));
         for (int i = 0; i < c.pages; ++i) {
             EXPECT_EQ(numbers[i].format, c.formats[i]) << i;
-            if (c.formats[i])
+            if (c.formats[i]) {
                 EXPECT_EQ(numbers[i].number, c.numbers[i]) << i;
+            }
         }
         EXPECT_EQ(numbers.back().total.bytes(), c.totalText);
     }

@@ -54,8 +54,9 @@ void ExpectSoundChain(const CWorkForm& wf)
         for (int i = 0; i < box->RowCount(); ++i) {
             const Rect r = box->Row(i)->GetBounds();
             EXPECT_GE(r.top, lastBottom) << "box " << k << " row " << i;
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_LE(r.bottom, UsableHeight(*box)) << "box " << k << " row " << i;
+            }
             EXPECT_GT(box->Row(i)->GetLength(), 0u);
             lastBottom = r.bottom;
         }

@@ -22,11 +22,6 @@ QByteArray Hex(const char* hex)
     return QByteArray::fromHex(hex);
 }
 
-QByteArray Ascii(const char* s)
-{
-    return QByteArray(s).toHex();
-}
-
 TEST_F(TextRecordTest, RunWithDefaultAttributesWritesAnEmptyList)
 {
     CSentence run;

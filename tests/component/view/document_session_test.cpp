@@ -64,7 +64,7 @@ private:
     {
         if (q.empty())
             return std::nullopt;
-        auto v = q.front();
+        std::optional<QString> v = std::move(q.front());
         q.pop_front();
         return v;
     }

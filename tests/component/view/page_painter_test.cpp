@@ -282,8 +282,9 @@ TEST(PageImageTest, ExportWritesThePageOrNoFileAtAll)
         QString why;
         EXPECT_FALSE(ExportPageImage(form, r.path, r.page, 100, false, &why)) << r.path.toStdString() << r.page;
         EXPECT_FALSE(why.isEmpty());
-        if (!r.path.isEmpty())
+        if (!r.path.isEmpty()) {
             EXPECT_FALSE(QFile::exists(r.path)) << r.path.toStdString();
+        }
     }
     EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("page*")}, QDir::Files).isEmpty());
 

@@ -237,8 +237,9 @@ TEST(DrawContextTest, HatchBrushesPaintTheirLinesOnly)
     }
     for (int y = 0; y < 31; ++y)
         for (int x = 0; x < 31; ++x)
-            if (At(fd, x, y) == kBlue)
+            if (At(fd, x, y) == kBlue) {
                 ASSERT_EQ(At(fd, x + 1, y + 1), kBlue) << x << "," << y;
+            }
 }
 
 TEST(DrawContextTest, OriginAndSaveRestore)
