@@ -295,25 +295,34 @@ TEST_F(DocumentSessionTest, DocFilesGoThroughTheConverter)
     EXPECT_TRUE(session_.Data().m_imported);
 }
 
-// A web server on 127.0.0.1 serving the test's folder.
-class HttpServer {
+// Debian's pyftpdlib belongs to the system interpreter, which may not be the
+// first python3 on the PATH.
+QString SystemPython()
+{
+    return QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                 : QStringLiteral("python3");
+}
+
+// A Python server module on 127.0.0.1 at a port it picks itself; the port
+// is read from the line the module prints when it listens.
+class LocalServer {
 public:
-    explicit HttpServer(const QString& folder)
+    LocalServer(const QString& folder, const QStringList& moduleArgs, const QString& portPattern)
     {
         process_.setWorkingDirectory(folder);
         process_.setProcessChannelMode(QProcess::MergedChannels);
-        process_.start(QStringLiteral("python3"), {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
-                                                   QStringLiteral("0"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1")});
-        const QRegularExpression re(QStringLiteral("port (\\d+)"));
+        process_.start(SystemPython(), QStringList{QStringLiteral("-u"), QStringLiteral("-m")} + moduleArgs);
+        const QRegularExpression re(portPattern);
         QByteArray out;
-        for (int i = 0; i < 50 && port_ == 0 && process_.waitForReadyRead(200) | true; ++i) {
+        for (int i = 0; i < 50 && port_ == 0; ++i) {
+            process_.waitForReadyRead(200);
             out += process_.readAll();
             const auto m = re.match(QString::fromLatin1(out));
             if (m.hasMatch())
                 port_ = m.captured(1).toInt();
         }
     }
-    ~HttpServer()
+    ~LocalServer()
     {
         process_.kill();
         process_.waitForFinished(3000);
@@ -325,11 +334,19 @@ private:
     int port_ = 0;
 };
 
+// A web server serving the test's folder.
+LocalServer HttpServerFor(const QString& folder)
+{
+    return LocalServer(folder, {QStringLiteral("http.server"), QStringLiteral("0"), QStringLiteral("--bind"),
+                                QStringLiteral("127.0.0.1")},
+                       QStringLiteral("port (\\d+)"));
+}
+
 TEST_F(DocumentSessionTest, HttpPathsAreFetchedFirst)
 {
     WriteFile(Path("remote.kwd"), SavedDocument(1));
     WriteFile(Path("notfound.kwd"), "<html><HEAD><TITLE>404 Not Found</TITLE></HEAD></html>");
-    HttpServer server(dir_.path());
+    const LocalServer server = HttpServerFor(dir_.path());
     if (server.port() == 0)
         GTEST_SKIP() << "python3 -m http.server did not start";
     const QString base = QStringLiteral("HTTP://127.0.0.1:%1/").arg(server.port());
@@ -352,46 +369,6 @@ TEST_F(DocumentSessionTest, HttpPathsAreFetchedFirst)
     EXPECT_EQ(RemoteFetcher::LocalName(QStringLiteral("http://h/..")), QString());
 }
 
-// Debian's pyftpdlib belongs to the system interpreter, which may not be the
-// first python3 on the PATH.
-QString SystemPython()
-{
-    return QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                 : QStringLiteral("python3");
-}
-
-// An FTP server on 127.0.0.1 serving the test's folder to one user.
-class FtpServer {
-public:
-    FtpServer(const QString& folder, const QString& user, const QString& password)
-    {
-        process_.setProcessChannelMode(QProcess::MergedChannels);
-        process_.start(SystemPython(), {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("pyftpdlib"),
-                                        QStringLiteral("-i"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
-                                        QStringLiteral("0"), QStringLiteral("-d"), folder, QStringLiteral("-u"), user,
-                                        QStringLiteral("-P"), password});
-        const QRegularExpression re(QStringLiteral("127\\.0\\.0\\.1:(\\d+)"));
-        QByteArray out;
-        for (int i = 0; i < 50 && port_ == 0; ++i) {
-            process_.waitForReadyRead(200);
-            out += process_.readAll();
-            const auto m = re.match(QString::fromLatin1(out));
-            if (m.hasMatch())
-                port_ = m.captured(1).toInt();
-        }
-    }
-    ~FtpServer()
-    {
-        process_.kill();
-        process_.waitForFinished(3000);
-    }
-    int port() const { return port_; }
-
-private:
-    QProcess process_;
-    int port_ = 0;
-};
-
 TEST_F(DocumentSessionTest, FtpPathsUseTheStoredServer)
 {
     EXPECT_FALSE(session_.OpenDocument(QStringLiteral("ftp:/a.kwd")));
@@ -401,7 +378,12 @@ TEST_F(DocumentSessionTest, FtpPathsUseTheStoredServer)
 
     QDir(dir_.path()).mkdir(QStringLiteral("ftp"));
     WriteFile(Path("ftp/remote.kwd"), SavedDocument(1));
-    FtpServer server(Path("ftp"), QStringLiteral("tester"), QStringLiteral("secret"));
+    // An FTP server serving that folder to one user.
+    const LocalServer server(Path("ftp"),
+                             {QStringLiteral("pyftpdlib"), QStringLiteral("-i"), QStringLiteral("127.0.0.1"),
+                              QStringLiteral("-p"), QStringLiteral("0"), QStringLiteral("-d"), Path("ftp"),
+                              QStringLiteral("-u"), QStringLiteral("tester"), QStringLiteral("-P"), QStringLiteral("secret")},
+                             QStringLiteral("127\\.0\\.0\\.1:(\\d+)"));
     ASSERT_NE(server.port(), 0) << "the FTP server did not start";
 
     session_.Ftp() = {QStringLiteral("127.0.0.1:%1").arg(server.port()), QStringLiteral("tester"),
