@@ -269,6 +269,43 @@ TEST_F(ConvertTest, DumpLayoutShowsWhereTheBodyTextBroke)
     EXPECT_FALSE(plain.out.contains("\"layout\""));
 }
 
+// An XML document brings formatted body text: its paragraphs land in the
+// page's column text, right-aligned where it says so, and come out again as
+// plain text.
+TEST_F(ConvertTest, XmlParagraphsBecomeTheBodyText)
+{
+    const QString xml = Out("body.xml");
+    QFile f(xml);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<Document><WorkFormArray><WorkForm><PageArray><Page><ParagraphArray>"
+            "<Paragraph><Alignment>2</Alignment><Sentence><Weight>700</Weight><Text>第一段 bold</Text></Sentence>"
+            "</Paragraph><Paragraph><Text>第二段</Text></Paragraph>"
+            "</ParagraphArray></Page></PageArray></WorkForm></WorkFormArray></Document>");
+    f.close();
+
+    const QString txt = Out("body.txt");
+    ASSERT_EQ(RunInProcess({"convert", xml.toUtf8(), txt.toUtf8()}).rc, 0);
+    QFile t(txt);
+    ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(t.readAll()), QStringLiteral("第一段 bold\n第二段\n"));
+
+    const ToolResult r = RunInProcess({"dump", xml.toUtf8(), "--layout"});
+    ASSERT_EQ(r.rc, 0) << r.err.constData();
+    const QJsonObject column = QJsonDocument::fromJson(r.out)
+                                   .object()[QStringLiteral("workForms")][0][QStringLiteral("pages")][0]
+                                            [QStringLiteral("columnTexts")][0].toObject();
+    const QJsonArray rows = column[QStringLiteral("layout")][QStringLiteral("rows")].toArray();
+    ASSERT_EQ(rows.size(), 2);
+    // The first paragraph ends at the right edge of the line, the second
+    // starts at its left edge.
+    const int width = column[QStringLiteral("layout")][QStringLiteral("width")].toInt();
+    const QJsonArray first = rows[0][QStringLiteral("bounds")].toArray();
+    const QJsonArray second = rows[1][QStringLiteral("bounds")].toArray();
+    EXPECT_EQ(first[2].toInt() - second[0].toInt(), width);
+    EXPECT_GT(first[0].toInt(), second[0].toInt());
+}
+
 TEST_F(ConvertTest, RefusalsWriteNothing)
 {
     const QByteArray p = path.toUtf8();
