@@ -55,6 +55,7 @@ void BM_BuildAndMeasureMixedText(benchmark::State& state)
     const lanmo::GbkString text = MixedText();
     double bytesPerChar = 0;
     int runs = 0;
+    int justified = 0;
     for (auto _ : state) {
         const std::size_t before = mallinfo2().uordblks;
         auto box = std::make_unique<lanmo::CTextObj>();
@@ -63,8 +64,12 @@ void BM_BuildAndMeasureMixedText(benchmark::State& state)
         const std::size_t after = mallinfo2().uordblks;
         bytesPerChar = double(after - before) / double(kCharacters);
         runs = 0;
-        for (const auto& row : box->Rows())
+        justified = 0;
+        for (const auto& row : box->Rows()) {
             runs += row->RunCount();
+            for (const auto& run : row->Runs())
+                justified += run->Justification() != nullptr;
+        }
         benchmark::DoNotOptimize(box->TextLength());
         state.PauseTiming();
         box.reset();
@@ -72,6 +77,7 @@ void BM_BuildAndMeasureMixedText(benchmark::State& state)
     }
     state.counters["bytes_per_char"] = bytesPerChar;
     state.counters["runs"] = runs;
+    state.counters["justified_runs"] = justified;
 }
 BENCHMARK(BM_BuildAndMeasureMixedText)->Unit(benchmark::kMillisecond)->Iterations(5);
 
