@@ -1,14 +1,13 @@
 #include "component/interface/tamsel.h"
 
+#include "component/interface/command_ids.h"
+#include "component/model/protection.h"
+#include "component/model/work_form.h"
 #include "component/view/document_session.h"
 #include "component/view/page_image.h"
 #include "component/view/page_painter.h"
 #include "component/view/picture_insert.h"
-#include "component/model/work_form.h"
 #include "component/view/register_all.h"
-
-#include "component/interface/command_ids.h"
-#include "component/model/protection.h"
 #include "platform/draw/font_table.h"
 #include "platform/prompt.h"
 
