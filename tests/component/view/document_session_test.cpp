@@ -62,10 +62,11 @@ public:
 private:
     static std::optional<QString> Next(std::deque<std::optional<QString>>& q)
     {
-        if (q.empty())
-            return std::nullopt;
-        std::optional<QString> v = std::move(q.front());
-        q.pop_front();
+        std::optional<QString> v;
+        if (!q.empty()) {
+            v.swap(q.front());
+            q.pop_front();
+        }
         return v;
     }
     DialogResult Run(QString& value)
