@@ -468,6 +468,9 @@ bool IsCharCode(int code, const GbkString&)
     return code == kAttrFontName || code == kAttrSenMacro;
 }
 
+void SetTyping(CharAttributes& a, int code, int value) { a.SetInt(code, value); }
+void SetTyping(CharAttributes& a, int code, const GbkString& value) { a.SetText(code, value); }
+
 
 bool SetRun(CSentence& run, ObjectView* view, int code, int value)
 {
@@ -544,12 +547,13 @@ bool CTextObj::ApplyAttributeToRange(int64_t from, int64_t to, int code, const G
     return ApplyOver(nullptr, from, to, code, value);
 }
 
-bool CTextObj::ApplyAttribute(ObjectView& view, int code, int value)
+template <typename Value>
+bool CTextObj::ApplyAttributeValue(ObjectView& view, int code, const Value& value)
 {
     if (!IsCharCode(code, value))
         return false;
     if (rows_.empty()) {
-        typing_.SetInt(code, value);
+        SetTyping(typing_, code, value);
         return true;
     }
     if (editMode_ == 0) {
@@ -558,7 +562,7 @@ bool CTextObj::ApplyAttribute(ObjectView& view, int code, int value)
         view.MarkModified();
         return true;
     }
-    typing_.SetInt(code, value);
+    SetTyping(typing_, code, value);
     if (HasSelection())
         ApplyOver(&view, ToAbsolute(anchor_), ToAbsolute(caret_), code, value);
     view.MarkModified();
@@ -566,26 +570,14 @@ bool CTextObj::ApplyAttribute(ObjectView& view, int code, int value)
     return true;
 }
 
+bool CTextObj::ApplyAttribute(ObjectView& view, int code, int value)
+{
+    return ApplyAttributeValue(view, code, value);
+}
+
 bool CTextObj::ApplyAttribute(ObjectView& view, int code, const GbkString& value)
 {
-    if (!IsCharCode(code, value))
-        return false;
-    if (rows_.empty()) {
-        typing_.SetText(code, value);
-        return true;
-    }
-    if (editMode_ == 0) {
-        ApplyAttributeToAll(view, code, value);
-        Reformat(view, 0, false);
-        view.MarkModified();
-        return true;
-    }
-    typing_.SetText(code, value);
-    if (HasSelection())
-        ApplyOver(&view, ToAbsolute(anchor_), ToAbsolute(caret_), code, value);
-    view.MarkModified();
-    Invalidate(view, false);
-    return true;
+    return ApplyAttributeValue(view, code, value);
 }
 
 // ---------------------------------------------------------------- editing

@@ -201,6 +201,10 @@ public:
     int32_t EditMode() const { return editMode_; }
 
 private:
+    // Both ApplyAttribute overloads: the value is an integer or a text.
+    template <typename Value>
+    bool ApplyAttributeValue(ObjectView& view, int code, const Value& value);
+
     template <class V> bool ApplyOver(ObjectView* view, int64_t from, int64_t to, int code, const V& value);
     void InsertCellsAtCaret(std::string_view cells, bool latin);
     void EnsureFirstRow();

@@ -1,7 +1,7 @@
 // The lanmo tool's commands run in-process: passwords, refusals and output.
 #include "component/model/container_classes.h"
 #include "component/model/doc_file.h"
-#include "tools/lanmo_cli.h"
+#include "tests/tools/tool_runner.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -15,32 +15,6 @@
 
 namespace lanmo {
 namespace {
-
-struct ToolRun {
-    int rc = -1;
-    QByteArray out, err;
-};
-
-ToolRun RunTool(std::vector<QByteArray> args)
-{
-    args.insert(args.begin(), "lanmo");
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    ToolRun r;
-    r.rc = RunLanmoTool(static_cast<int>(argv.size()), argv.data(), out, err);
-    for (auto [f, buf] : {std::pair{out, &r.out}, std::pair{err, &r.err}}) {
-        std::rewind(f);
-        char chunk[4096];
-        std::size_t n;
-        while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-            buf->append(chunk, static_cast<qsizetype>(n));
-        std::fclose(f);
-    }
-    return r;
-}
 
 TEST(LanmoToolTest, PasswordsAreNeverPromptedNorPrinted)
 {
@@ -63,7 +37,7 @@ TEST(LanmoToolTest, PasswordsAreNeverPromptedNorPrinted)
         {{"convert", path}, 2},
     };
     for (const Case& c : cases) {
-        const ToolRun r = RunTool(c.args);
+        const ToolResult r = RunInProcess(c.args);
         EXPECT_EQ(r.rc, c.rc) << c.args.size() << " " << r.err.constData();
         if (c.rc == 1) {
             EXPECT_EQ(r.err.count('\n'), 1) << r.err.constData();
@@ -79,7 +53,7 @@ TEST(LanmoToolTest, PasswordsAreNeverPromptedNorPrinted)
 
     // Convert keeps the passwords and reopens unchanged.
     const QByteArray copy = dir.filePath(QStringLiteral("copy.tsl")).toUtf8();
-    EXPECT_EQ(RunTool({"convert", path, copy, "--password", "Open1"}).rc, 0);
+    EXPECT_EQ(RunInProcess({"convert", path, copy, "--password", "Open1"}).rc, 0);
     QFile a(QString::fromUtf8(path)), b(QString::fromUtf8(copy));
     ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     EXPECT_EQ(a.readAll(), b.readAll());
@@ -99,7 +73,7 @@ TEST(LanmoToolTest, NewerVersionMessageIsOneLine)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
     f.close();
-    const ToolRun r = RunTool({"dump", path.toUtf8()});
+    const ToolResult r = RunInProcess({"dump", path.toUtf8()});
     EXPECT_EQ(r.rc, 1);
     EXPECT_EQ(QString::fromUtf8(r.err),
               QStringLiteral("lanmo: 低版本办公组件不能打开高版本办公组件做的文件！办公组件将自动关闭。\n"));

@@ -8,7 +8,7 @@
 #include "component/model/work_form.h"
 #include "component/text/text_obj.h"
 #include "component/view/register_all.h"
-#include "tools/lanmo_cli.h"
+#include "tests/tools/tool_runner.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,11 +37,6 @@ uint32_t Pixel(const QImage& img, int x, int y)
     return uint32_t(c.red()) | (uint32_t(c.green()) << 8) | (uint32_t(c.blue()) << 16);
 }
 
-struct ToolResult {
-    int rc = -1;
-    QByteArray out, err;
-};
-
 // The built program, as a user runs it.
 ToolResult RunProgram(const QStringList& args)
 {
@@ -56,28 +51,6 @@ ToolResult RunProgram(const QStringList& args)
     r.rc = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
-    return r;
-}
-
-// The tool's commands in this process (argument checks, quick cases).
-ToolResult RunInProcess(std::vector<QByteArray> args)
-{
-    args.insert(args.begin(), "lanmo");
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    ToolResult r;
-    r.rc = RunLanmoTool(static_cast<int>(argv.size()), argv.data(), out, err);
-    for (auto [f, buf] : {std::pair{out, &r.out}, std::pair{err, &r.err}}) {
-        std::rewind(f);
-        char chunk[4096];
-        std::size_t n;
-        while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-            buf->append(chunk, static_cast<qsizetype>(n));
-        std::fclose(f);
-    }
     return r;
 }
 

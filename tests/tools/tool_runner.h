@@ -1,0 +1,41 @@
+#pragma once
+// Runs the lanmo tool's commands in this process and captures what they
+// print, for tests of argument checks and quick cases.
+
+#include "tools/lanmo_cli.h"
+
+#include <QByteArray>
+
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+namespace lanmo {
+
+struct ToolResult {
+    int rc = -1;
+    QByteArray out, err;
+};
+
+inline ToolResult RunInProcess(std::vector<QByteArray> args)
+{
+    args.insert(args.begin(), "lanmo");
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    ToolResult r;
+    r.rc = RunLanmoTool(static_cast<int>(argv.size()), argv.data(), out, err);
+    for (auto [f, buf] : {std::pair{out, &r.out}, std::pair{err, &r.err}}) {
+        std::rewind(f);
+        char chunk[4096];
+        std::size_t n;
+        while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+            buf->append(chunk, static_cast<qsizetype>(n));
+        std::fclose(f);
+    }
+    return r;
+}
+
+} // namespace lanmo
