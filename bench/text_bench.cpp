@@ -68,7 +68,7 @@ void BM_BuildAndMeasureMixedText(benchmark::State& state)
         for (const auto& row : box->Rows()) {
             runs += row->RunCount();
             for (const auto& run : row->Runs())
-                justified += run->Justification() != nullptr;
+                justified += run->IsJustified();
         }
         benchmark::DoNotOptimize(box->TextLength());
         state.PauseTiming();

@@ -75,6 +75,16 @@ public:
     void Flush();
     // Loading: bytes left to read.
     uint64_t RemainingBytes() const;
+
+    // Keeps `object` alive as long as the archive. Objects are recognised by
+    // their address while an archive lives, so a temporary that was written
+    // (or read, and may be referred to again) must not be freed before the
+    // archive is: its memory could come back for another object.
+    template <class T> void KeepAlive(std::unique_ptr<T> object)
+    {
+        if (object)
+            kept_.emplace_back(std::move(object));
+    }
     // Raises EndOfFile unless at least `n` bytes remain.
     void RequireBytes(uint64_t n) const;
 
@@ -323,6 +333,7 @@ private:
     int depth_ = 0;
     int storedSchema_ = -1;
     bool schemaAsked_ = false;
+    std::vector<std::shared_ptr<void>> kept_;
 };
 
 } // namespace lanmo

@@ -52,6 +52,18 @@ const CBasicObj::ExtraData& CBasicObj::NoExtra()
     return none;
 }
 
+void CBasicObj::SetPage(CTablePage* page)
+{
+    if (page || extra_)
+        Extra().page = page;
+}
+
+void CBasicObj::SetPageIndex(int32_t index)
+{
+    if (index != 0 || extra_)
+        Extra().pageIndex = index;
+}
+
 void CBasicObj::SetWrapDistances(const Rect& d)
 {
     // The default needs no block of its own.
@@ -277,8 +289,8 @@ bool CBasicObj::MoveBy(ObjectView& view, int32_t dx, int32_t dy)
         parent_->Invalidate(view, true);
     else
         Invalidate(view, true);
-    if (!parent_ && wrapMode_ != 0 && page_)
-        view.ReflowPageText(*page_);
+    if (CTablePage* page = GetPage(); !parent_ && wrapMode_ != 0 && page)
+        view.ReflowPageText(*page);
     view.MarkModified();
     return true;
 }
@@ -319,8 +331,8 @@ bool CBasicObj::MoveHandleTo(int handle, Point point, ObjectView& view)
         SetRectRaw(r.left, r.top, r.right, r.bottom);
     }
     Invalidate(view, true);
-    if (!parent_ && wrapMode_ != 0 && page_)
-        view.ReflowPageText(*page_);
+    if (CTablePage* page = GetPage(); !parent_ && wrapMode_ != 0 && page)
+        view.ReflowPageText(*page);
     view.MarkModified();
     return true;
 }

@@ -292,10 +292,11 @@ public:
             extra_->selectedChildren.clear();
     }
     int32_t GetEditMode() const { return editMode_; }
-    CTablePage* GetPage() const { return page_; }
-    void SetPage(CTablePage* page) { page_ = page; }
-    int32_t GetPageIndex() const { return pageIndex_; }
-    void SetPageIndex(int32_t index) { pageIndex_ = index; }
+    // The page an object placed on a page belongs to, and that page's index.
+    CTablePage* GetPage() const { return extra_ ? extra_->page : nullptr; }
+    void SetPage(CTablePage* page);
+    int32_t GetPageIndex() const { return extra_ ? extra_->pageIndex : 0; }
+    void SetPageIndex(int32_t index);
     int16_t GetWrapMode() const { return wrapMode_; }
     void SetWrapMode(int16_t mode) { wrapMode_ = mode; }
     Rect GetWrapDistances() const { return extra_ ? extra_->wrapDistances : kDefaultWrapDistances; }
@@ -334,17 +335,20 @@ protected:
     // text run and every small shape is one of these.
     Rect bounds_;
     CBasicObj* parent_ = nullptr;
-    CTablePage* page_ = nullptr;
 
 private:
-    // What most objects never have: children, a selection among them, and
-    // wrap distances other than the default. Allocated the first time one is
-    // set, so a childless object pays one pointer for all three.
+    // What most objects never have: children, a selection among them, wrap
+    // distances other than the default, and a page (only the objects placed
+    // on a page itself have one; their rows, runs and other parts do not).
+    // Allocated the first time one is set, so the many small parts of a
+    // document pay one pointer for all of them.
     static constexpr Rect kDefaultWrapDistances{25, 0, 25, 0};
     struct ExtraData {
         std::vector<CBasicObj*> selectedChildren;
         std::vector<std::unique_ptr<CBasicObj>> children;
         Rect wrapDistances = kDefaultWrapDistances;
+        CTablePage* page = nullptr;
+        int32_t pageIndex = 0;
     };
     ExtraData& Extra();
     // The empty block answered by objects that have none.
@@ -354,7 +358,6 @@ private:
 
 protected:
     int32_t editMode_ = 0;
-    int32_t pageIndex_ = 0;
     // Kept 32 bits wide: the archive stores them as such, and a value read
     // must be written back unchanged.
     int32_t protect_ = kFree;

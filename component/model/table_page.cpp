@@ -112,7 +112,7 @@ CBasicObj* CTablePage::AppendObject(std::unique_ptr<CBasicObj> obj)
 {
     if (!obj || IndexOfObject(obj.get()) >= 0)
         return nullptr;
-    obj->SetPageIndex(pageIndex_);
+    obj->SetPageIndex(GetPageIndex());
     obj->SetPage(this);
     obj->SetParent(nullptr);
     objects_.push_back(std::move(obj));
@@ -202,7 +202,7 @@ bool CTablePage::IsEmptyPage() const
 void CTablePage::Attach(CWorkForm* workForm, int index)
 {
     workForm_ = workForm;
-    pageIndex_ = index;
+    SetPageIndex(index);
     for (auto& text : columnTexts_) {
         text->SetPageIndex(index);
         text->SetPage(this);

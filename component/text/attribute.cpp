@@ -252,13 +252,10 @@ AttributeList ReadAttributeList(CArchive& ar)
     return list;
 }
 
-void AttributeListHolder::Keep(AttributeList list)
+void KeepListForArchive(CArchive& ar, AttributeList list)
 {
-    if (list.empty()) {
-        list_.reset();
-        return;
-    }
-    list_ = std::make_unique<AttributeList>(std::move(list));
+    if (!list.empty())
+        ar.KeepAlive(std::make_unique<AttributeList>(std::move(list)));
 }
 
 } // namespace lanmo

@@ -134,8 +134,8 @@ private:
 // The archive recognises objects it has written by their address, so the
 // attribute objects of a list must outlive the archive they were written to;
 // a freed one whose memory came back for the next attribute would be written
-// as a back-reference to the first. Owners therefore keep their last written
-// or read list (see AttributeListHolder) instead of freeing it at once.
+// as a back-reference to the first. Writers and readers therefore hand their
+// list to the archive (KeepListForArchive) instead of freeing it at once.
 using AttributeList = std::vector<std::unique_ptr<CAttribute>>;
 
 // Builds a list by adding at the head, as the writers do, so that the list
@@ -161,16 +161,8 @@ void WriteAttributeList(CArchive& ar, const AttributeList& list);
 // file may hold, are dropped.
 AttributeList ReadAttributeList(CArchive& ar);
 
-// Holds the last attribute list an object wrote or read (see above). One
-// pointer wide while empty.
-class AttributeListHolder {
-public:
-    void Keep(AttributeList list);
-    void Release() { list_.reset(); }
-    bool empty() const { return !list_ || list_->empty(); }
-
-private:
-    std::unique_ptr<AttributeList> list_;
-};
+// Hands a list that was just written or read to the archive, which frees it
+// when it ends (see above).
+void KeepListForArchive(CArchive& ar, AttributeList list);
 
 } // namespace lanmo

@@ -31,9 +31,9 @@ constexpr std::array<NamedCode, 25> kNames = {{
     {kAttrEmend, "Emend"},
 }};
 
-const std::shared_ptr<const CharStyle>& DefaultStyle()
+const StyleRef& DefaultStyle()
 {
-    static const auto style = std::make_shared<const CharStyle>();
+    static const StyleRef style{CharStyle{}};
     return style;
 }
 
@@ -138,7 +138,7 @@ template <class F> void CharAttributes::Modify(F&& change)
     change(copy);
     if (copy == *style_)
         return;
-    style_ = std::make_shared<const CharStyle>(std::move(copy));
+    style_ = StyleRef(copy);
 }
 
 std::optional<int32_t> CharAttributes::GetInt(int code) const
@@ -176,7 +176,7 @@ void CharAttributes::SetStyle(const CharStyle& style)
 {
     if (style == *style_)
         return;
-    style_ = style == *DefaultStyle() ? DefaultStyle() : std::make_shared<const CharStyle>(style);
+    style_ = style == *DefaultStyle() ? DefaultStyle() : StyleRef(style);
 }
 
 void CharAttributes::SetFollowObj(std::unique_ptr<CBasicObj> obj)

@@ -7,6 +7,7 @@
 #include "component/text/attribute.h"
 #include "platform/gbk.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -77,6 +78,45 @@ struct CharStyle {
     friend bool operator==(const CharStyle&, const CharStyle&) = default;
 };
 
+// One counted, immutable CharStyle, shared by every run that has it: a
+// single pointer in the run, where a shared_ptr takes two. Never null.
+class StyleRef {
+public:
+    explicit StyleRef(const CharStyle& style) : node_(new Node(style)) {}
+    StyleRef(const StyleRef& other) noexcept : node_(other.node_) { node_->refs.fetch_add(1, std::memory_order_relaxed); }
+    // A moved-from reference still holds the style, so it stays usable.
+    StyleRef(StyleRef&& other) noexcept : StyleRef(static_cast<const StyleRef&>(other)) {}
+    StyleRef& operator=(const StyleRef& other) noexcept
+    {
+        StyleRef copy(other);
+        std::swap(node_, copy.node_);
+        return *this;
+    }
+    StyleRef& operator=(StyleRef&& other) noexcept
+    {
+        std::swap(node_, other.node_);
+        return *this;
+    }
+    ~StyleRef()
+    {
+        if (node_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            delete node_;
+    }
+
+    const CharStyle& operator*() const { return node_->style; }
+    const CharStyle* operator->() const { return &node_->style; }
+    // The same shared style (not merely equal values).
+    friend bool operator==(const StyleRef& a, const StyleRef& b) { return a.node_ == b.node_; }
+
+private:
+    struct Node {
+        explicit Node(const CharStyle& s) : style(s) {}
+        std::atomic<uint32_t> refs{1};
+        CharStyle style;
+    };
+    Node* node_;
+};
+
 // Character attributes of one run (also the typing attributes of a box):
 // the shared plain values, and the two attributes that own an object.
 class CharAttributes {
@@ -139,7 +179,7 @@ private:
     Owned& owned();
     void DropOwnedIfEmpty();
 
-    std::shared_ptr<const CharStyle> style_;
+    StyleRef style_;
     std::unique_ptr<Owned> owned_;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/prompt.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace lanmo {
 
@@ -19,7 +20,7 @@ namespace {
 const char kCheckBoxMacro[] = "CHECKBOX()";
 
 // The text of a run without white space at both ends, back in GBK.
-std::string TrimmedGbk(const std::string& cells)
+std::string TrimmedGbk(std::string_view cells)
 {
     std::string gbk = FromCellForm(cells);
     const auto isSpace = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -61,18 +62,18 @@ void CSentence::Serialize(CArchive& ar)
         ar.WriteRect(bounds_);
         AttributeList list = attrs_.BuildList();
         WriteAttributeList(ar, list);
-        KeepList(std::move(list));
-        ar.WriteString(std::string_view(text_));
+        KeepListForArchive(ar, std::move(list));
+        ar.WriteString(text_.view());
         return;
     }
     bounds_ = ar.ReadRect();
     AttributeList list = ReadAttributeList(ar);
     attrs_.ApplyList(list);
-    KeepList(std::move(list));
+    KeepListForArchive(ar, std::move(list));
     GbkString text = ar.ReadString();
     if (!IsValidCellForm(text.bytes()))
         throw ArchiveError(ArchiveError::Cause::Malformed, "run text is not in the two-byte form");
-    text_ = std::move(text.bytes());
+    text_.assign(text.bytes());
     if (CBasicObj* obj = attrs_.followObj())
         obj->SetParent(this);
 }
@@ -103,31 +104,16 @@ GbkString CSentence::GetText() const
 
 // ---------------------------------------------------------------- text
 
-CSentence::Extras& CSentence::extras()
+Rect CSentence::ClipRect() const
 {
-    if (!extras_)
-        extras_ = std::make_unique<Extras>();
-    return *extras_;
-}
-
-void CSentence::KeepList(AttributeList list)
-{
-    if (list.empty() && !extras_)
-        return;
-    extras().workList.Keep(std::move(list));
+    const CTextRow* row = Row();
+    return row ? row->RunClip(*this) : Rect{};
 }
 
 void CSentence::SetClipRect(const Rect& r)
 {
-    if (r == Rect{} && !extras_)
-        return;
-    extras().clip = r;
-}
-
-void CSentence::ClearJustification()
-{
-    if (extras_)
-        extras_->justify.clear();
+    if (CTextRow* row = Row())
+        row->SetRunClip(*this, r);
 }
 
 void CSentence::TextChanged()
@@ -135,11 +121,9 @@ void CSentence::TextChanged()
     ClearJustification();
 }
 
-void CSentence::SetText(std::string cells)
+void CSentence::SetText(std::string_view cells)
 {
-    if (cells.size() % 2 != 0)
-        cells.pop_back();
-    text_ = std::move(cells);
+    text_.assign(cells.substr(0, cells.size() & ~std::size_t(1)));
     TextChanged();
 }
 
@@ -173,7 +157,7 @@ std::size_t CSentence::InsertCells(std::size_t offset, std::string_view cells)
 
 void CSentence::AppendCells(std::string_view cells)
 {
-    text_.append(cells.data(), cells.size() & ~std::size_t(1));
+    text_.append(cells.substr(0, cells.size() & ~std::size_t(1)));
     TextChanged();
 }
 
@@ -216,10 +200,10 @@ std::unique_ptr<CSentence> CSentence::SplitAt(std::size_t offset)
     right->attrs_.ShareStyle(attrs_);
     if (attrs_.emend())
         right->attrs_.SetEmend(attrs_.emend()->Clone());
-    right->text_ = text_.substr(offset);
+    right->text_.assign(text_.view().substr(offset));
     right->bounds_ = bounds_;
     right->parent_ = parent_;
-    text_.resize(offset);
+    text_.truncate(offset);
     TextChanged();
     return right;
 }
@@ -356,9 +340,24 @@ CTextRow* CSentence::Row() const
     return dynamic_cast<CTextRow*>(parent_);
 }
 
-void CSentence::SetJustification(std::vector<int> advances)
+void CSentence::SetJustification(int64_t extra, bool lastRunOfRow)
 {
-    extras().justify = std::move(advances);
+    if (extra <= 0) {
+        justify_ = 0;
+        return;
+    }
+    extra = std::min<int64_t>(extra, std::numeric_limits<uint32_t>::max() / 2);
+    justify_ = static_cast<uint32_t>(extra) * 2 + (lastRunOfRow ? 1 : 0);
+}
+
+int64_t CSentence::DrawnAdvances(std::vector<int>* advances) const
+{
+    if (!IsJustified())
+        return MeasureAdvances(*this, advances);
+    std::vector<int> local;
+    std::vector<int>& adv = advances ? *advances : local;
+    const int64_t natural = MeasureAdvances(*this, &adv);
+    return natural + SpreadOverGaps(text_.view(), JustifyExtra(), (justify_ & 1) != 0, &adv);
 }
 
 void CSentence::Measure()
@@ -373,10 +372,7 @@ int CSentence::OffsetFromX(const ObjectView& view, int x) const
 {
     // x is in device pixels relative to the run's left edge.
     std::vector<int> advances;
-    if (const std::vector<int>* j = Justification())
-        advances = *j;
-    else
-        MeasureAdvances(*this, &advances);
+    DrawnAdvances(&advances);
     int64_t sum = 0;
     int prev = 0;
     for (std::size_t i = 0; i < advances.size(); ++i) {
@@ -393,10 +389,7 @@ Point CSentence::PointFromOffset(const ObjectView& view, std::size_t offset) con
 {
     offset = CellBoundary(offset, text_.size());
     std::vector<int> advances;
-    if (const std::vector<int>* j = Justification())
-        advances = *j;
-    else
-        MeasureAdvances(*this, &advances);
+    DrawnAdvances(&advances);
     int64_t sum = 0;
     for (std::size_t i = 0; i < offset / 2 && i < advances.size(); ++i)
         sum += advances[i];

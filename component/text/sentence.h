@@ -4,6 +4,7 @@
 // cell form; offsets into it are byte counts and always even.
 
 #include "component/model/basic_obj.h"
+#include "component/text/cell_string.h"
 #include "component/text/char_attributes.h"
 
 #include <QString>
@@ -39,10 +40,10 @@ public:
     GbkString GetText() const override;
 
     // --- Text ---------------------------------------------------------------
-    const std::string& TextRef() const { return text_; }
+    std::string_view TextRef() const { return text_.view(); }
     // Replaces the text (cell form); an odd last byte is dropped. The Latin
     // flag follows the new text.
-    void SetText(std::string cells);
+    void SetText(std::string_view cells);
     std::size_t GetLength() const { return text_.size(); }
     bool IsEmpty() const { return text_.empty(); }
     // The script follows the text: its first character after a leading
@@ -63,7 +64,7 @@ public:
     // Appends without the insertion rules (layout and import).
     void AppendCells(std::string_view cells);
     // Gives back the spare capacity that appending left in the text.
-    void CompactText() { if (text_.capacity() > text_.size()) text_.shrink_to_fit(); }
+    void CompactText() { text_.shrink_to_fit(); }
     // Removes [from, to) (rounded to characters, clamped).
     void EraseCells(std::size_t from, std::size_t to);
     // Delete: removes the character after the caret. Returns bytes removed.
@@ -126,14 +127,21 @@ public:
 
     // --- Geometry and layout results ------------------------------------------
     CTextRow* Row() const;
-    // Visible part set by the row before drawing; empty means the whole run.
-    Rect ClipRect() const { return extras_ ? extras_->clip : Rect{}; }
+    // Visible part (relative to the row) set by the row before drawing;
+    // empty means the whole run. Kept by the row, which is where it is set.
+    Rect ClipRect() const;
     void SetClipRect(const Rect& r);
-    // Per-character advances (0.01 mm) that a justified row gives this run;
-    // empty when the run is drawn with its natural advances.
-    const std::vector<int>* Justification() const { return extras_ && !extras_->justify.empty() ? &extras_->justify : nullptr; }
-    void SetJustification(std::vector<int> advances);
-    void ClearJustification();
+    // A justified row gives a run extra width (0.01 mm), spread over the gaps
+    // between its characters. Only the amount is kept; the advances are
+    // derived from it whenever the run is drawn or hit-tested.
+    bool IsJustified() const { return justify_ != 0; }
+    int64_t JustifyExtra() const { return justify_ >> 1; }
+    // `lastRunOfRow` keeps the run's trailing spaces out of the share.
+    void SetJustification(int64_t extra, bool lastRunOfRow);
+    void ClearJustification() { justify_ = 0; }
+    // The advance of each character (0.01 mm) as the run is drawn: natural,
+    // or with the justified extra width spread. Returns their sum.
+    int64_t DrawnAdvances(std::vector<int>* advances) const;
     // Width (0.1 mm) from the measurement basis; height from the attributes.
     void Measure();
     int OffsetFromX(const ObjectView& view, int x) const;
@@ -142,19 +150,13 @@ public:
 
 private:
     void TextChanged();
-    void KeepList(AttributeList list);
 
-    // What most runs never need lives apart, so that a run stays small.
-    struct Extras {
-        Rect clip;
-        std::vector<int> justify;
-        AttributeListHolder workList;
-    };
-    Extras& extras();
-
-    std::string text_;
+    // Justified extra width doubled, plus 1 when trailing spaces take no
+    // share; 0 for natural advances. Declared first so that it fills the
+    // padding at the end of the base object.
+    uint32_t justify_ = 0;
+    CellString text_;
     CharAttributes attrs_;
-    std::unique_ptr<Extras> extras_;
 };
 
 } // namespace lanmo

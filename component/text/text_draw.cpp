@@ -92,10 +92,7 @@ void CSentence::Draw(ObjectView& view, DrawContext& dc)
     // Character positions from the advances (0.01 mm), rounded as the
     // layout rounds run widths.
     std::vector<int> advances;
-    if (const std::vector<int>* j = Justification())
-        advances = *j;
-    else
-        MeasureAdvances(*this, &advances);
+    DrawnAdvances(&advances);
     std::vector<Glyph> glyphs;
     glyphs.reserve(advances.size());
     int64_t sum = 0;

@@ -14,7 +14,7 @@ QJsonArray RectJson(const Rect& r)
     return QJsonArray{r.left, r.top, r.right, r.bottom};
 }
 
-QString Utf8(const std::string& cells)
+QString Utf8(std::string_view cells)
 {
     return GbkString(FromCellForm(cells)).ToQString();
 }

@@ -51,7 +51,6 @@ bool IsAsciiAlnum(uint16_t code)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
-bool IsDoubleByte(uint16_t code) { return (code & 0xFF) >= 0x80; }
 
 } // namespace
 
@@ -170,7 +169,7 @@ bool IsStretchable(const CTextRow& row, int index)
     if (chars == 1 && (only || last))
         return false;
     if (last && run.IsLatin() && !run.Attributes().followObj()) {
-        const std::string& t = run.TextRef();
+        const std::string_view t = run.TextRef();
         bool space = false;
         for (std::size_t i = 0; i + 1 < t.size(); i += 2)
             if (t[i] == ' ' && t[i + 1] == '\0')
@@ -181,37 +180,14 @@ bool IsStretchable(const CTextRow& row, int index)
     return true;
 }
 
-// Per-character advances that spread `extra` (0.01 mm) over the gaps of a
-// stretched run: after each printable character but the last that is a
-// double-byte character, is followed by one, or is a space.
+// Keeps the extra width a stretched run takes over its gaps; a run without
+// a gap keeps its natural advances.
 void SpreadAdvances(CSentence& run, int64_t extra, bool lastRunOfRow)
 {
-    std::vector<int> adv;
-    MeasureAdvances(run, &adv);
-    const std::string& t = run.TextRef();
-    const std::size_t n = adv.size();
-    std::size_t end = n;   // characters from here on take no gap
-    if (lastRunOfRow)
-        while (end > 0 && t[(end - 1) * 2] == ' ' && t[(end - 1) * 2 + 1] == '\0')
-            --end;
-    std::vector<std::size_t> gaps;
-    for (std::size_t i = 0; i + 1 < n && i < end; ++i) {
-        const uint16_t c = CellCode(&t[i * 2]);
-        if (c == kMarkCode || (c < 0x20))
-            continue;
-        const uint16_t next = CellCode(&t[(i + 1) * 2]);
-        if (IsDoubleByte(c) || IsDoubleByte(next) || c == ' ')
-            gaps.push_back(i);
-    }
-    if (gaps.empty() || extra <= 0) {
+    if (SpreadOverGaps(run.TextRef(), extra, lastRunOfRow, nullptr) > 0)
+        run.SetJustification(extra, lastRunOfRow);
+    else
         run.ClearJustification();
-        return;
-    }
-    const int64_t each = extra / static_cast<int64_t>(gaps.size());
-    const int64_t rest = extra - each * static_cast<int64_t>(gaps.size());
-    for (std::size_t g = 0; g < gaps.size(); ++g)
-        adv[gaps[g]] += static_cast<int>(each + (g + 1 == gaps.size() ? rest : 0));
-    run.SetJustification(std::move(adv));
 }
 
 } // namespace
@@ -280,6 +256,7 @@ void CTextRow::FinishRow(bool remeasure, int space, bool successorContinues)
             runs_[i - 1]->SetRectRaw(p.left, p.top, runs_[i]->GetRight(), p.bottom);
         }
         runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(i));
+        clips_.reset();
     }
     if (currentRun_ >= RunCount())
         currentRun_ = std::max(0, RunCount() - 1);
@@ -349,7 +326,7 @@ uint64_t StampOf(const CTextRow& row)
         h = Mix(h, reinterpret_cast<uintptr_t>(&a.style()));
         h = Mix(h, reinterpret_cast<uintptr_t>(a.followObj()));
         h = Mix(h, reinterpret_cast<uintptr_t>(a.emend()));
-        const std::string& t = run->TextRef();
+        const std::string_view t = run->TextRef();
         h = Mix(h, t.size());
         std::size_t i = 0;
         for (; i + 8 <= t.size(); i += 8) {
@@ -475,7 +452,7 @@ private:
 
 int64_t Pour::AdvanceOf(const CSentence& k, std::size_t i) const
 {
-    const std::string& t = k.TextRef();
+    const std::string_view t = k.TextRef();
     const auto b = static_cast<unsigned char>(t[i]);
     if (b == '\r' && t[i + 1] == '\0')
         return 0;
@@ -703,7 +680,7 @@ void Pour::PourFront()
 {
     SrcRun& k = src_.front();
     CSentence& run = *k.run;
-    const std::string& t = run.TextRef();
+    const std::string_view t = run.TextRef();
     if (!h_->IsEmpty() && !(h_->IsOnlyMark() && !StartsWithParagraphMark(std::string_view(t).substr(k.off)))) {
         const bool mergeable = h_->Attributes().SameAs(run.Attributes())
                                && h_->IsLatin() == IsLatinCells(std::string_view(t).substr(k.off))
@@ -799,7 +776,7 @@ bool Pour::KeepWordTogether(CTextRow& row)
         return false;
     const int li = row.RunCount() - 1;
     CSentence& last = *row.Run(li);
-    const std::string& t = last.TextRef();
+    const std::string_view t = last.TextRef();
     if (t.size() < 2 || last.Attributes().followObj())
         return false;
     const NextChar next = PeekNext();

@@ -118,7 +118,7 @@ const std::array<int32_t, 96>& LatinWidths(const CharAttributes& attrs)
 
 int64_t MeasureAdvances(const CSentence& run, std::vector<int>* advances)
 {
-    const std::string& text = run.TextRef();
+    const std::string_view text = run.TextRef();
     const CharAttributes& attrs = run.Attributes();
     const CBasicObj* obj = attrs.followObj();
     const int cjk = CjkAdvance(attrs);
@@ -170,6 +170,46 @@ void ClearWidthCache()
 int WidthCacheMisses()
 {
     return Cache().misses;
+}
+
+int64_t SpreadOverGaps(std::string_view t, int64_t extra, bool lastRunOfRow, std::vector<int>* advances)
+{
+    if (extra <= 0)
+        return 0;
+    const auto code = [&t](std::size_t i) {
+        return static_cast<unsigned>(static_cast<unsigned char>(t[i * 2]))
+               | static_cast<unsigned>(static_cast<unsigned char>(t[i * 2 + 1])) << 8;
+    };
+    const auto isSpace = [&code](std::size_t i) { return code(i) == ' '; };
+    const auto isDouble = [&code](std::size_t i) { return (code(i) & 0xFF) >= 0x80; };
+    const std::size_t n = t.size() / 2;
+    std::size_t end = n;   // characters from here on take no gap
+    if (lastRunOfRow)
+        while (end > 0 && isSpace(end - 1))
+            --end;
+    const auto isGap = [&](std::size_t i) {
+        const unsigned c = code(i);
+        if (c == 0x0D || c < 0x20)
+            return false;
+        return isDouble(i) || isDouble(i + 1) || c == ' ';
+    };
+    std::size_t gaps = 0;
+    std::size_t lastGap = 0;
+    for (std::size_t i = 0; i + 1 < n && i < end; ++i)
+        if (isGap(i)) {
+            ++gaps;
+            lastGap = i;
+        }
+    if (gaps == 0)
+        return 0;
+    if (advances) {
+        const int64_t each = extra / static_cast<int64_t>(gaps);
+        const int64_t rest = extra - each * static_cast<int64_t>(gaps);
+        for (std::size_t i = 0; i + 1 < n && i < end && i < advances->size(); ++i)
+            if (isGap(i))
+                (*advances)[i] += static_cast<int>(each + (i == lastGap ? rest : 0));
+    }
+    return extra;
 }
 
 } // namespace lanmo

@@ -31,6 +31,15 @@ const std::array<int32_t, 96>& LatinWidths(const CharAttributes& attrs);
 // character 22 in a run with an object the object's width). Returns the sum.
 int64_t MeasureAdvances(const CSentence& run, std::vector<int>* advances);
 
+// Spreads `extra` (0.01 mm) over the gaps of a stretched run's characters
+// (after each printable character but the last that is a double-byte
+// character, is followed by one, or is a space; with `lastRunOfRow`,
+// trailing spaces take none): equal shares, the last gap the remainder.
+// `advances` may be null to ask only whether there is a gap. Returns the
+// width added: `extra`, or 0 when the run has no gap or extra is not
+// positive.
+int64_t SpreadOverGaps(std::string_view cells, int64_t extra, bool lastRunOfRow, std::vector<int>* advances);
+
 // Width of a run in 0.1 mm: a run with an object takes the object's width,
 // a run of only the paragraph mark 15, any other (sum of advances + 5) / 10.
 int RunWidth(const CSentence& run);

@@ -30,7 +30,7 @@ void CTextObj::Serialize(CArchive& ar)
         ar.WriteObjectArray(rows_);
         AttributeList list = box_.BuildList();
         WriteAttributeList(ar, list);
-        workList_.Keep(std::move(list));
+        KeepListForArchive(ar, std::move(list));
         return;
     }
     rows_ = ar.ReadOwnedArray<CTextRow>();
@@ -39,7 +39,7 @@ void CTextObj::Serialize(CArchive& ar)
         row->SetParent(this);
     AttributeList list = ReadAttributeList(ar);
     box_.ApplyList(list);
-    workList_.Keep(std::move(list));
+    KeepListForArchive(ar, std::move(list));
     anchor_ = caret_ = caretCopy_ = kNoPosition;
 }
 
@@ -843,10 +843,7 @@ std::optional<CTextObj::CaretPlace> CTextObj::CaretPlacement() const
     if (!run)
         return CaretPlace{{row->GetLeft(), row->GetTop()}, row->GetBottom() - row->GetTop()};
     std::vector<int> advances;
-    if (run->Justification())
-        advances = *run->Justification();
-    else
-        MeasureAdvances(*run, &advances);
+    run->DrawnAdvances(&advances);
     int64_t sum = 0;
     for (int i = 0; i < p.offset / 2 && i < static_cast<int>(advances.size()); ++i)
         sum += advances[static_cast<std::size_t>(i)];

@@ -219,7 +219,6 @@ private:
     int32_t continuation_ = -1;
     bool layoutDirty_ = false;
     bool overtype_ = false;
-    AttributeListHolder workList_;
 };
 
 } // namespace lanmo

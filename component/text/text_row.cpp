@@ -21,14 +21,15 @@ void CTextRow::Serialize(CArchive& ar)
         ar.WriteRect(bounds_);
         AttributeList list = para_.BuildList();
         WriteAttributeList(ar, list);
-        workList_.Keep(std::move(list));
+        KeepListForArchive(ar, std::move(list));
         ar.WriteObjectArray(runs_);
         return;
     }
     bounds_ = ar.ReadRect();
     AttributeList list = ReadAttributeList(ar);
     para_.ApplyList(list);
-    workList_.Keep(std::move(list));
+    KeepListForArchive(ar, std::move(list));
+    clips_.reset();
     runs_ = ar.ReadOwnedArray<CSentence>();
     std::erase(runs_, nullptr);
     for (auto& run : runs_)
@@ -51,6 +52,7 @@ void CTextRow::CopyFrom(const CBasicObj& other)
         return;
     para_ = row->para_;
     cut_ = row->cut_;
+    clips_.reset();
     runs_.clear();
     runs_.reserve(row->runs_.size());
     for (const auto& run : row->runs_) {
@@ -97,6 +99,7 @@ std::unique_ptr<CSentence> CTextRow::RemoveRun(int index, bool destroy)
         return nullptr;
     std::unique_ptr<CSentence> run = std::move(runs_[static_cast<std::size_t>(index)]);
     runs_.erase(runs_.begin() + index);
+    clips_.reset();
     if (currentRun_ >= RunCount())
         currentRun_ = std::max(0, RunCount() - 1);
     if (destroy)
@@ -109,8 +112,33 @@ std::vector<std::unique_ptr<CSentence>> CTextRow::TakeRuns()
 {
     std::vector<std::unique_ptr<CSentence>> runs = std::move(runs_);
     runs_.clear();
+    clips_.reset();
     currentRun_ = 0;
     return runs;
+}
+
+Rect CTextRow::RunClip(const CSentence& run) const
+{
+    if (clips_)
+        for (const auto& [r, clip] : *clips_)
+            if (r == &run)
+                return clip;
+    return {};
+}
+
+void CTextRow::SetRunClip(const CSentence& run, const Rect& clip)
+{
+    if (!clips_) {
+        if (clip == Rect{})
+            return;
+        clips_ = std::make_unique<std::vector<std::pair<const CSentence*, Rect>>>();
+    }
+    for (auto& [r, c] : *clips_)
+        if (r == &run) {
+            c = clip;
+            return;
+        }
+    clips_->emplace_back(&run, clip);
 }
 
 std::unique_ptr<CSentence> CTextRow::RemoveRun(CSentence* run, bool destroy)

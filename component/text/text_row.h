@@ -68,6 +68,12 @@ public:
     bool SetAttribute(ObjectView& view, int code, const GbkString& value) override;
     bool SetParagraphValue(int code, int value) { return para_.Set(code, value); }
 
+    // The visible part of a run (relative to the row) that drawing sets
+    // before the run draws; empty means the whole run. Forgotten when runs
+    // are removed.
+    Rect RunClip(const CSentence& run) const;
+    void SetRunClip(const CSentence& run, const Rect& clip);
+
     // Set when drawing objects split or shortened the row (layout).
     bool IsCutByObjects() const { return cut_; }
     void SetCutByObjects(bool cut) { cut_ = cut; }
@@ -102,14 +108,17 @@ public:
     int SpaceAbove() const;
 
 private:
+    // Declared first so that it fills the padding at the end of the base
+    // object: a document holds many rows.
+    int32_t layoutWidth_ = 0;
     std::vector<std::unique_ptr<CSentence>> runs_;
     ParagraphAttributes para_;
     int currentRun_ = 0;
     bool cut_ = false;
     bool settled_ = false;
-    int32_t layoutWidth_ = 0;
     uint64_t stamp_ = 0;
-    AttributeListHolder workList_;
+    // Run clips; rarely any, so allocated when the first is set.
+    std::unique_ptr<std::vector<std::pair<const CSentence*, Rect>>> clips_;
 };
 
 } // namespace lanmo

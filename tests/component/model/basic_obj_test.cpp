@@ -56,6 +56,25 @@ TEST_F(BasicObjTest, FieldDefaults)
     EXPECT_EQ(o.GetAlignment(), -1);
 }
 
+// Only objects placed on a page carry a page; setting one and taking it
+// away again leaves the other rare fields as they were.
+TEST_F(BasicObjTest, PageLinkAndIndex)
+{
+    CTablePage page;
+    CBasicObj o;
+    o.SetWrapDistances({1, 2, 3, 4});
+    o.SetPage(&page);
+    o.SetPageIndex(7);
+    EXPECT_EQ(o.GetPage(), &page);
+    EXPECT_EQ(o.GetPageIndex(), 7);
+    EXPECT_EQ(o.GetWrapDistances(), (Rect{1, 2, 3, 4}));
+    o.SetPage(nullptr);
+    o.SetPageIndex(0);
+    EXPECT_EQ(o.GetPage(), nullptr);
+    EXPECT_EQ(o.GetPageIndex(), 0);
+    EXPECT_EQ(o.GetWrapDistances(), (Rect{1, 2, 3, 4}));
+}
+
 TEST_F(BasicObjTest, BoundsOperations)
 {
     struct Case {

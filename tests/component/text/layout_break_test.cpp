@@ -195,9 +195,66 @@ TEST_F(LayoutBreakTest, AlignmentsPlaceAndStretchRows)
     }
     // The stretched run spreads 18.5 mm over its four gaps; the last takes the rest.
     CTextObj& full = Box("一二三四五", 0, 4);
-    const std::vector<int>* adv = full.Row(0)->Run(0)->Justification();
-    ASSERT_NE(adv, nullptr);
-    EXPECT_EQ(*adv, (std::vector<int>{370 + 462, 370 + 462, 370 + 462, 370 + 464, 370}));
+    const CSentence& stretched = *full.Row(0)->Run(0);
+    ASSERT_TRUE(stretched.IsJustified());
+    std::vector<int> adv;
+    EXPECT_EQ(stretched.DrawnAdvances(&adv), 5 * 370 + 1850);
+    EXPECT_EQ(adv, (std::vector<int>{370 + 462, 370 + 462, 370 + 462, 370 + 464, 370}));
+}
+
+// The extra width of a stretched run goes to the gaps after double-byte
+// characters, before them, and after spaces; the last gap takes the rest.
+// The last run of a row gives its trailing spaces nothing.
+TEST(JustifySpread, GapsAndShares)
+{
+    struct Case {
+        const char* text;
+        int64_t extra;
+        bool lastRunOfRow;
+        std::vector<int> added;
+    } cases[] = {
+        {"一二三", 10, false, {5, 5, 0}},
+        {"一二三", 11, false, {5, 6, 0}},
+        {"ab cd", 9, false, {0, 0, 9, 0, 0}},          // only the space
+        {"ab cd  ", 11, false, {0, 0, 5, 0, 0, 6, 0}},  // a trailing space shares
+        {"ab cd  ", 10, true, {0, 0, 10, 0, 0, 0, 0}},  // ... unless last in the row
+        {"a一b", 8, false, {4, 4, 0}},                  // around the double-byte one
+        {"\r一二", 6, false, {0, 6, 0}},               // never after the mark
+        {"abc", 6, false, {0, 0, 0}},                   // no gap: nothing added
+        {"一二", 0, false, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        const std::string cells = test::Cells(c.text);
+        std::vector<int> adv(cells.size() / 2, 100);
+        const int64_t added = SpreadOverGaps(cells, c.extra, c.lastRunOfRow, &adv);
+        std::vector<int> got;
+        for (int a : adv)
+            got.push_back(a - 100);
+        EXPECT_EQ(got, c.added) << c.text << " " << c.lastRunOfRow;
+        const bool anyGap = c.extra > 0 && got != std::vector<int>(got.size(), 0);
+        EXPECT_EQ(added, anyGap ? c.extra : 0) << c.text;
+        EXPECT_EQ(SpreadOverGaps(cells, c.extra, c.lastRunOfRow, nullptr), added) << c.text;
+    }
+}
+
+// A justified run keeps only its extra width: what it draws with follows its
+// text, and editing the run gives back its natural advances.
+TEST_F(LayoutBreakTest, JustifiedRunsDeriveTheirAdvances)
+{
+    CTextObj& box = Box("一二三四五", 0, 4);
+    CSentence& run = *box.Row(0)->Run(0);
+    ASSERT_TRUE(run.IsJustified());
+    EXPECT_EQ(run.JustifyExtra(), 1850);
+    std::vector<int> natural;
+    MeasureAdvances(run, &natural);
+    std::vector<int> drawn;
+    EXPECT_EQ(run.DrawnAdvances(&drawn), MeasureAdvances(run, nullptr) + 1850);
+    ASSERT_EQ(drawn.size(), natural.size());
+    EXPECT_GT(drawn[0], natural[0]);
+    EXPECT_EQ(drawn[4], natural[4]);
+    run.AppendCells(test::Cells("六"));
+    EXPECT_FALSE(run.IsJustified());
+    EXPECT_EQ(run.DrawnAdvances(&drawn), MeasureAdvances(run, nullptr));
 }
 
 TEST_F(LayoutBreakTest, NothingToStretchLeavesTheSpaceAtTheEnd)

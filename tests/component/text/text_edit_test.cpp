@@ -122,6 +122,26 @@ TEST_F(TextEditTest, RunPrimitivesNeverGoBelowZeroOrSplitACharacter)
     EXPECT_EQ(mark.TextRef(), Cells("\r中"));
 }
 
+// The visible part of a run is set through the run and kept by its row; it
+// is forgotten once the row's runs change, and a run outside a row has none.
+TEST_F(TextEditTest, RunClipsAreKeptByTheRowUntilItsRunsChange)
+{
+    CTextRow row;
+    CSentence* a = row.AppendRun(std::make_unique<CSentence>());
+    CSentence* b = row.AppendRun(std::make_unique<CSentence>());
+    a->SetClipRect({0, 0, 10, 20});
+    b->SetClipRect({5, 0, 15, 20});
+    EXPECT_EQ(a->ClipRect(), (Rect{0, 0, 10, 20}));
+    EXPECT_EQ(b->ClipRect(), (Rect{5, 0, 15, 20}));
+    b->SetClipRect({});
+    EXPECT_EQ(b->ClipRect(), Rect{});
+    EXPECT_EQ(a->ClipRect(), (Rect{0, 0, 10, 20}));
+    std::unique_ptr<CSentence> taken = row.RemoveRun(b);
+    EXPECT_EQ(a->ClipRect(), Rect{});
+    taken->SetClipRect({1, 2, 3, 4});
+    EXPECT_EQ(taken->ClipRect(), Rect{});
+}
+
 TEST_F(TextEditTest, OvertypeReplacesWholeCharacters)
 {
     struct Case {

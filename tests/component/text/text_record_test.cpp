@@ -90,6 +90,28 @@ TEST_F(TextRecordTest, MixedTextRoundTripsByteForByte)
     EXPECT_EQ(Store(*read).toHex(), first.toHex());
 }
 
+// Every run writes its own attribute objects. They stay alive until the
+// archive ends, so no later attribute can take the address of an earlier one
+// and be written as a reference back to it.
+TEST_F(TextRecordTest, EveryRunKeepsItsOwnAttributeValues)
+{
+    CTextRow row;
+    for (int i = 0; i < 200; ++i) {
+        auto run = std::make_unique<CSentence>();
+        run->SetText(Cells(i % 2 ? "ab" : "中文"));
+        run->SetAttributeValue(kAttrFontColor, 0x010000 * i + i);
+        run->SetAttributeValue(kAttrFontName, Gbk(i % 3 ? "黑体" : "楷体"));
+        row.AppendRun(std::move(run));
+    }
+    std::unique_ptr<CTextRow> read = Load<CTextRow>(Store(row));
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->RunCount(), 200);
+    for (int i = 0; i < 200; ++i) {
+        EXPECT_EQ(read->Run(i)->GetTextColor(), uint32_t(0x010000 * i + i)) << i;
+        EXPECT_EQ(read->Run(i)->GetFontName(), Gbk(i % 3 ? "黑体" : "楷体")) << i;
+    }
+}
+
 TEST_F(TextRecordTest, RunTextNotInTheTwoByteFormIsRejected)
 {
     for (const char* text : {"ab", "\x61\x00\x62"}) {
