@@ -4,7 +4,12 @@
 // the selection, the document's protection and modified flag, and text
 // re-flow of a page. The page view implements it; tests use a stand-in.
 
+#include "platform/gbk.h"
 #include "platform/geometry.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace lanmo {
 
@@ -58,6 +63,41 @@ public:
     // The page's body text flows around objects: re-flow it after an object
     // that wraps text moved or changed size.
     virtual void ReflowPageText(CTablePage& page) = 0;
+
+    // The colour in which a revision mark of `author` is drawn; `kind` is 1
+    // for a deletion, 2 for an insertion. The view answers from its
+    // document's revision style; red (255) without one.
+    virtual uint32_t RevisionColor(const GbkString& author, int kind) const
+    {
+        (void)author;
+        (void)kind;
+        return 255;
+    }
+
+    // --- Clicks on text runs that act --------------------------------------
+    // Pops up an input menu of `items` below `under` (device pixels) and
+    // returns the index chosen, or nothing when the menu was dismissed.
+    virtual std::optional<int> ChooseFromInputMenu(const std::vector<GbkString>& items, const Rect& under)
+    {
+        (void)items;
+        (void)under;
+        return std::nullopt;
+    }
+    // Runs one auto-instruction; false when it failed (the interpreter has
+    // told the user why).
+    virtual bool RunAutoInstruction(const GbkString& instruction)
+    {
+        (void)instruction;
+        return false;
+    }
+    // Selects `obj` and hands it the left click at `point` (page
+    // coordinates, 0.1 mm).
+    virtual void SelectAndClick(CBasicObj& obj, uint32_t flags, Point point)
+    {
+        (void)obj;
+        (void)flags;
+        (void)point;
+    }
 };
 
 } // namespace lanmo

@@ -20,8 +20,6 @@ namespace lanmo {
 
 namespace {
 
-constexpr uint32_t kRevisionColor = 255;
-
 struct Glyph {
     QString text;
     int x = 0;   // device pixels from the run's left edge
@@ -78,7 +76,7 @@ void CSentence::Draw(ObjectView& view, DrawContext& dc)
                 weight = 700;
                 italic = dc.IsPrinting() || dc.IsPreview();
             }
-            colour = kRevisionColor;
+            colour = view.RevisionColor(e->m_author, e->m_kind);
         }
     }
     if (dc.IsMonochrome())

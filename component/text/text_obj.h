@@ -15,6 +15,12 @@
 
 namespace lanmo {
 
+// Keys held during a click that change what a click on the text does.
+struct ClickKeys {
+    bool shift = false;
+    bool pageUpOrDown = false;
+};
+
 class CTextObj : public CFilledObj, public BodyTextLink {
     LANMO_DECLARE_CLASS(CTextObj)
 public:
@@ -176,6 +182,21 @@ public:
     // Splits the run holding `absolute` so that a run boundary falls there;
     // returns the position of the run that starts there.
     TextPosition SplitRunAt(int64_t absolute);
+
+    // --- Pointer ------------------------------------------------------------
+    // The position under `point` (page coordinates, 0.1 mm): the row whose
+    // extent holds y (the first or last row beyond them), the run whose
+    // extent holds x (likewise), and the character boundary nearest to x.
+    // The offset is not moved off a paragraph mark. None without rows.
+    TextPosition PositionAt(Point point) const;
+    // A left click on the text at `point` (page coordinates): a run that
+    // holds an object hands it the click in its middle three fifths; a run
+    // with an auto-instruction toggles its check box, offers its input menu
+    // or runs its instruction. Returns false when the click is left to the
+    // text tool: Shift, Page Up or Page Down held, nothing that acts under
+    // the point, a click at the end of a run longer than one character or
+    // before the first character after a paragraph mark.
+    bool ClickRun(ObjectView& view, Point point, uint32_t flags, ClickKeys keys);
 
     // --- Layout -------------------------------------------------------------
     void Reformat(ObjectView& view) override { Reformat(view, 0, false); }

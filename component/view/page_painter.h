@@ -10,6 +10,7 @@
 // device.
 
 #include "component/model/object_view.h"
+#include "component/text/revision_style.h"
 #include "platform/geometry.h"
 
 namespace lanmo {
@@ -63,10 +64,17 @@ public:
     DocProtection Protection() const override { return DocProtection::None; }
     void MarkModified() override {}
     void ReflowPageText(CTablePage&) override {}
+    uint32_t RevisionColor(const GbkString& author, int kind) const override
+    {
+        return revisions_.ColorFor(author, kind);
+    }
+    // The colours of the document's revisers.
+    void SetRevisionStyle(RevisionStyle style) { revisions_ = std::move(style); }
 
 private:
     int zoom_;
     int dpi_;
+    RevisionStyle revisions_;
 };
 
 } // namespace lanmo

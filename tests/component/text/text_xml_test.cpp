@@ -1,5 +1,7 @@
 #include "text_fixture.h"
 
+#include "component/text/emend_info.h"
+#include "component/text/revision_style.h"
 #include "component/text/text_dump.h"
 #include "component/text/text_xml.h"
 #include "platform/draw/draw_context.h"
@@ -117,6 +119,93 @@ TEST(TextDraw, BackgroundAndCharactersAtTheirPlaces)
     };
     EXPECT_TRUE(inked(left, left + 37));
     EXPECT_TRUE(inked(left + 37, left + 74));
+}
+
+TEST(RevisionStyle, ColoursByAuthorWithRedForTheRest)
+{
+    const RevisionStyle style = RevisionStyle::Parse(Gbk(
+        "<EmendStyle>"
+        "<Emender Name=\"张三\"><InsertColor>65280</InsertColor><DeleteColor>0xFF0000</DeleteColor></Emender>"
+        "<Emender><Name>李四</Name><InsertColor>12</InsertColor></Emender>"
+        "<Emender Name=\"王五\"><InsertColor>green</InsertColor><DeleteColor>99999999999</DeleteColor></Emender>"
+        "<Other/>"
+        "</EmendStyle>"));
+    struct Case {
+        const char* author;
+        uint32_t insert;
+        uint32_t remove;
+    } cases[] = {
+        {"张三", 0x00FF00, 0xFF0000},
+        {"李四", 12, 255},     // a missing colour is red
+        {"王五", 255, 255},    // so is one that cannot be read
+        {"赵六", 255, 255},    // and an author without an entry
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(style.InsertColor(Gbk(c.author)), c.insert) << c.author;
+        EXPECT_EQ(style.DeleteColor(Gbk(c.author)), c.remove) << c.author;
+        EXPECT_EQ(style.ColorFor(Gbk(c.author), CEmend::kInsertion), c.insert) << c.author;
+        EXPECT_EQ(style.ColorFor(Gbk(c.author), CEmend::kDeletion), c.remove) << c.author;
+    }
+    for (const char* bad : {"", "not xml", "<Other><Emender Name=\"张三\"/></Other>"})
+        EXPECT_TRUE(RevisionStyle::Parse(Gbk(bad)).empty()) << bad;
+}
+
+// Revision marks are drawn in their author's colour: insertions bold,
+// deletions struck out.
+TEST(TextDraw, RevisionMarksInTheirAuthorsColours)
+{
+    class StyledView : public test::TestView {
+    public:
+        uint32_t RevisionColor(const GbkString& author, int kind) const override
+        {
+            return style.ColorFor(author, kind);
+        }
+        RevisionStyle style = RevisionStyle::Parse(Gbk(
+            "<EmendStyle><Emender Name=\"张三\"><InsertColor>0xFF0000</InsertColor>"
+            "<DeleteColor>0x00FF00</DeleteColor></Emender></EmendStyle>"));
+    };
+    test::RegisterAll();
+    struct Case {
+        const char* author;
+        uint16_t kind;
+        QRgb ink;
+    } cases[] = {
+        {"张三", CEmend::kInsertion, qRgb(0, 0, 255)},   // 0x00BBGGRR blue
+        {"张三", CEmend::kDeletion, qRgb(0, 255, 0)},
+        {"李四", CEmend::kInsertion, qRgb(255, 0, 0)},   // no entry: red
+    };
+    for (const Case& c : cases) {
+        StyledView view;
+        CTextObj box;
+        box.SetBounds(0, 0, 400, 200);
+        box.SetPlainText(Gbk("中文"));
+        auto record = std::make_unique<CEmendInfo>();
+        record->AddRevision(Gbk(c.author), c.kind, 45000.0);
+        box.Row(0)->Run(0)->Attributes().SetEmend(std::move(record));
+        box.ReformatText();
+        QImage image = MakePageImage({400, 200}, 100, 254);
+        {
+            DrawContext dc(image, DeviceKind::Image, 254, 100);
+            box.Draw(view, dc);
+        }
+        // Every pixel that is not paper is the author's colour (or a blend
+        // of it with white at the edges of strokes).
+        int inked = 0, foreign = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                if ((p & 0xFFFFFF) == 0xFFFFFF)
+                    continue;
+                const auto channel = [](QRgb colour, int shift) { return (colour >> shift) & 0xFF; };
+                bool matches = true;
+                for (int shift : {0, 8, 16})
+                    if (channel(c.ink, shift) == 0xFF && channel(p, shift) != 0xFF)
+                        matches = false;
+                ++(matches ? inked : foreign);
+            }
+        EXPECT_GT(inked, 50) << c.author << " " << c.kind;
+        EXPECT_EQ(foreign, 0) << c.author << " " << c.kind;
+    }
 }
 
 } // namespace

@@ -1,0 +1,187 @@
+// Pointer positions in a text box, and clicks on runs that act: objects in
+// the text, check boxes, input menus and other auto-instructions.
+
+#include "component/text/cell_text.h"
+#include "component/text/text_obj.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lanmo {
+
+namespace {
+
+const std::string_view kCheckBox = "CHECKBOX()";
+const std::string_view kMenu = "MENU";
+
+// Upper-cases the ASCII letters of GBK text, leaving double-byte characters
+// (whose trail bytes may look like letters) alone.
+std::string UpperGbk(std::string_view gbk)
+{
+    std::string out;
+    out.reserve(gbk.size());
+    for (std::size_t i = 0; i < gbk.size(); ++i) {
+        const auto b = static_cast<unsigned char>(gbk[i]);
+        if (b >= 0x81 && i + 1 < gbk.size()) {
+            out += gbk[i];
+            out += gbk[++i];
+            continue;
+        }
+        out += (b >= 'a' && b <= 'z') ? static_cast<char>(b - 'a' + 'A') : gbk[i];
+    }
+    return out;
+}
+
+// The items of an input menu: the text after "MENU" with "(" and ")" read
+// as "|", split at "|", empty items dropped. Walks by characters, so a
+// trail byte that equals "|" never splits a double-byte character.
+std::vector<GbkString> MenuItems(std::string_view instruction)
+{
+    std::vector<GbkString> items;
+    std::string item;
+    const auto flush = [&] {
+        if (!item.empty())
+            items.emplace_back(std::move(item));
+        item.clear();
+    };
+    for (std::size_t i = kMenu.size(); i < instruction.size(); ++i) {
+        const char c = instruction[i];
+        if (static_cast<unsigned char>(c) >= 0x81 && i + 1 < instruction.size()) {
+            item += c;
+            item += instruction[++i];
+        } else if (c == '(' || c == ')' || c == '|') {
+            flush();
+        } else {
+            item += c;
+        }
+    }
+    flush();
+    return items;
+}
+
+// The run's text after a leading paragraph mark, trimmed of white space
+// (cell form).
+std::string_view CoreCells(std::string_view cells)
+{
+    if (StartsWithParagraphMark(cells))
+        cells.remove_prefix(2);
+    const auto blank = [](std::string_view c) { return c[1] == '\0' && (c[0] == ' ' || c[0] == '\t'); };
+    while (cells.size() >= 2 && blank(cells.substr(0, 2)))
+        cells.remove_prefix(2);
+    while (cells.size() >= 2 && blank(cells.substr(cells.size() - 2)))
+        cells.remove_suffix(2);
+    return cells;
+}
+
+// Replaces the text of `run` after its paragraph mark by GBK `text`. A text
+// of more than one script goes into runs of its own after `run`, with the
+// same attributes, since a run never mixes scripts.
+void ReplaceRunText(CTextRow& row, CSentence& run, const GbkString& text)
+{
+    std::vector<PlainPiece> pieces;
+    for (PlainParagraph& p : SplitPlainText(text.bytes()))
+        for (PlainPiece& piece : p.pieces)
+            pieces.push_back(std::move(piece));
+    std::string first = run.StartsWithMark() ? std::string("\x0D\0", 2) : std::string();
+    if (!pieces.empty())
+        first += pieces.front().cells;
+    run.SetText(first);
+    int index = row.FindRun(&run);
+    for (std::size_t k = 1; k < pieces.size(); ++k) {
+        auto next = std::make_unique<CSentence>(run.Attributes());
+        next->SetText(pieces[k].cells);
+        row.InsertRun(++index, std::move(next));
+    }
+}
+
+} // namespace
+
+TextPosition CTextObj::PositionAt(Point point) const
+{
+    if (rows_.empty())
+        return kNoPosition;
+    const int y = point.y - bounds_.top;
+    int r = 0;
+    while (r + 1 < RowCount() && rows_[static_cast<std::size_t>(r)]->GetBottom() <= y)
+        ++r;
+    const CTextRow& row = *rows_[static_cast<std::size_t>(r)];
+    if (row.RunCount() == 0)
+        return {r, 0, 0};
+    const int x = point.x - bounds_.left - row.GetLeft();
+    int k = 0;
+    while (k + 1 < row.RunCount() && row.Run(k)->GetRight() <= x)
+        ++k;
+    const CSentence& run = *row.Run(k);
+    // Advances are in 0.01 mm; the boundary nearest to x is the first whose
+    // character's middle lies right of it.
+    std::vector<int> advances;
+    run.DrawnAdvances(&advances);
+    const int64_t target = int64_t(10) * (x - run.GetLeft());
+    int64_t sum = 0;
+    std::size_t i = 0;
+    while (i < advances.size() && target >= sum + advances[i] / 2) {
+        sum += advances[i];
+        ++i;
+    }
+    return {r, k, static_cast<int32_t>(std::min(i * 2, run.GetLength()))};
+}
+
+bool CTextObj::ClickRun(ObjectView& view, Point point, uint32_t flags, ClickKeys keys)
+{
+    if (keys.shift || keys.pageUpOrDown)
+        return false;
+    const TextPosition pos = PositionAt(point);
+    CTextRow* row = Row(pos.row);
+    CSentence* run = row ? row->Run(pos.run) : nullptr;
+    if (!run)
+        return false;
+    const Rect onPage = run->GetBounds().Offset(bounds_.left + row->GetLeft(), bounds_.top + row->GetTop());
+
+    if (CBasicObj* obj = run->Attributes().followObj()) {
+        const int64_t x = point.x - onPage.left;
+        const int64_t w = onPage.Width();
+        if (5 * x <= w || 5 * x >= 4 * w)
+            return false;
+        view.SelectAndClick(*obj, flags, point);
+        return true;
+    }
+
+    const GbkString instruction = run->GetMacro();
+    if (instruction.empty())
+        return false;
+    const std::size_t offset = static_cast<std::size_t>(pos.offset);
+    if (run->GetLength() > 2 && offset == run->GetLength())
+        return false;
+    if (run->StartsWithMark() && offset <= 2)
+        return false;
+
+    const std::string upper = UpperGbk(instruction.bytes());
+    if (upper == kCheckBox) {
+        const std::string_view core = CoreCells(run->TextRef());
+        const std::string box = GbkToCells(Gbk("□").bytes());
+        const std::string ticked = GbkToCells("R");
+        if (core != box && core != ticked)
+            return false;   // the box was edited away: nothing to toggle
+        const bool tick = core == box;
+        ReplaceRunText(*row, *run, tick ? GbkString("R") : Gbk("□"));
+        run->SetAttributeValue(kAttrFontName, tick ? GbkString("Wingdings 2") : GbkString("Times New Roman"));
+        Reformat(view, 0, false);
+        view.MarkModified();
+        return true;
+    }
+    if (upper.compare(0, kMenu.size(), kMenu) == 0) {
+        const std::vector<GbkString> items = MenuItems(instruction.bytes());
+        const Rect under = view.DocToDevice(onPage);
+        const std::optional<int> chosen = items.empty() ? std::nullopt : view.ChooseFromInputMenu(items, under);
+        if (chosen && *chosen >= 0 && *chosen < static_cast<int>(items.size())) {
+            ReplaceRunText(*row, *run, items[static_cast<std::size_t>(*chosen)]);
+            Reformat(view, 0, false);
+            view.MarkModified();
+        }
+    }
+    view.RunAutoInstruction(instruction);
+    return true;
+}
+
+} // namespace lanmo
