@@ -22,16 +22,9 @@
 namespace lanmo {
 namespace {
 
-class BenchView : public ObjectView {
+class BenchView : public FixedScaleView {
 public:
-    int Zoom() const override { return 100; }
-    int Dpi() const override { return 96; }
-    void InvalidateDeviceRect(const Rect&) override {}
-    bool ShowsSelection() const override { return false; }
-    bool IsSelected(const CBasicObj&) const override { return false; }
-    DocProtection Protection() const override { return DocProtection::None; }
-    void MarkModified() override {}
-    void ReflowPageText(CTablePage&) override {}
+    BenchView() : FixedScaleView(100, 96) {}
 };
 
 void Register()

@@ -100,4 +100,24 @@ public:
     }
 };
 
+// A view at a fixed scale that shows no selection, invalidates nothing,
+// keeps no modified flag and re-flows nothing: drawing off screen, the
+// command-line tool, benchmarks and fuzzing.
+class FixedScaleView : public ObjectView {
+public:
+    FixedScaleView(int zoomPercent, int dpi) : zoom_(zoomPercent), dpi_(dpi) {}
+    int Zoom() const override { return zoom_; }
+    int Dpi() const override { return dpi_; }
+    void InvalidateDeviceRect(const Rect&) override {}
+    bool ShowsSelection() const override { return false; }
+    bool IsSelected(const CBasicObj&) const override { return false; }
+    DocProtection Protection() const override { return DocProtection::None; }
+    void MarkModified() override {}
+    void ReflowPageText(CTablePage&) override {}
+
+private:
+    int zoom_;
+    int dpi_;
+};
+
 } // namespace lanmo

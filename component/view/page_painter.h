@@ -53,17 +53,9 @@ void DrawPage(ObjectView& view, const CWorkForm& workForm, CTablePage& page, Dra
 // The view the objects of a page see while the page is drawn off screen
 // (page images, mirrored printing): a fixed zoom and resolution, no
 // selection, nothing to invalidate.
-class OffscreenPageView : public ObjectView {
+class OffscreenPageView : public FixedScaleView {
 public:
-    OffscreenPageView(int zoomPercent, int dpi) : zoom_(zoomPercent), dpi_(dpi) {}
-    int Zoom() const override { return zoom_; }
-    int Dpi() const override { return dpi_; }
-    void InvalidateDeviceRect(const Rect&) override {}
-    bool ShowsSelection() const override { return false; }
-    bool IsSelected(const CBasicObj&) const override { return false; }
-    DocProtection Protection() const override { return DocProtection::None; }
-    void MarkModified() override {}
-    void ReflowPageText(CTablePage&) override {}
+    OffscreenPageView(int zoomPercent, int dpi) : FixedScaleView(zoomPercent, dpi) {}
     uint32_t RevisionColor(const GbkString& author, int kind) const override
     {
         return revisions_.ColorFor(author, kind);
@@ -72,8 +64,6 @@ public:
     void SetRevisionStyle(RevisionStyle style) { revisions_ = std::move(style); }
 
 private:
-    int zoom_;
-    int dpi_;
     RevisionStyle revisions_;
 };
 
