@@ -14,12 +14,8 @@ void CCircle::Serialize(CArchive& ar)
 {
     CFilledObj::Serialize(ar);
     if (ar.IsStoring()) {
-        ar.WriteInt32(centre_.x);
-        ar.WriteInt32(centre_.y);
-        ar.WriteInt32(radius_);
-        ar.WriteInt32(pen_.style);
-        ar.WriteUInt32(pen_.color);
-        ar.WriteInt32(pen_.width);
+        circle_.Serialize(ar);
+        SerializePenFields(ar);
         SerializeWrap(ar);
         ar.WriteWord(uint16_t(startAngle_));
         ar.WriteWord(uint16_t(endAngle_));
@@ -27,12 +23,8 @@ void CCircle::Serialize(CArchive& ar)
         ar.WriteString(name_);
     } else {
         const int schema = ar.StoredSchema();
-        centre_.x = ar.ReadInt32();
-        centre_.y = ar.ReadInt32();
-        radius_ = ar.ReadInt32();
-        pen_.style = ar.ReadInt32();
-        pen_.color = ar.ReadUInt32();
-        pen_.width = ar.ReadInt32();
+        circle_.Serialize(ar);
+        SerializePenFields(ar);
         if (schema > 2000)
             SerializeWrap(ar);
         if (schema > 2001) {
@@ -49,8 +41,7 @@ void CCircle::CopyFrom(const CBasicObj& other)
 {
     CFilledObj::CopyFrom(other);
     if (const auto* o = dynamic_cast<const CCircle*>(&other)) {
-        centre_ = o->centre_;
-        radius_ = o->radius_;
+        circle_ = o->circle_;
         pen_ = o->pen_;
         startAngle_ = o->startAngle_;
         endAngle_ = o->endAngle_;
@@ -59,36 +50,21 @@ void CCircle::CopyFrom(const CBasicObj& other)
     }
 }
 
-Rect CCircle::GetVisualBounds() const
-{
-    const int32_t r = std::abs(radius_);
-    return {centre_.x - r, centre_.y - r, centre_.x + r, centre_.y + r};
-}
-
 void CCircle::SetBounds(int32_t l, int32_t t, int32_t r, int32_t b)
 {
-    const Rect n = Rect{l, t, r, b}.Normalized();
-    centre_ = {n.left + n.Width() / 2, n.top + n.Height() / 2};
-    radius_ = std::max(1, std::min(n.Width(), n.Height()) / 2);
-    bounds_ = n;
+    bounds_ = Rect{l, t, r, b}.Normalized();
+    circle_.FitInto(bounds_);
 }
 
 void CCircle::Offset(int32_t dx, int32_t dy)
 {
-    centre_ = {centre_.x + dx, centre_.y + dy};
+    circle_.Offset(dx, dy);
     bounds_ = bounds_.Offset(dx, dy);
 }
 
 std::optional<Point> CCircle::GetHandlePoint(const ObjectView&, int n) const
 {
-    switch (n) {
-    case 2: return Point{centre_.x - radius_, centre_.y};
-    case 4: return Point{centre_.x, centre_.y + radius_};
-    case 6: return Point{centre_.x + radius_, centre_.y};
-    case 8: return Point{centre_.x, centre_.y - radius_};
-    case kMoveHandle: return centre_;
-    default: return std::nullopt;
-    }
+    return circle_.HandlePoint(n);
 }
 
 HandleCursor CCircle::GetHandleCursor(int handle) const
@@ -101,12 +77,7 @@ bool CCircle::MoveHandleTo(int handle, Point point, ObjectView& view)
     if (!ResizeAllowed(*this, view))
         return false;
     Invalidate(view, true);
-    if (handle == kMoveHandle) {
-        centre_ = point;
-    } else {
-        const double d = std::hypot(double(point.x) - centre_.x, double(point.y) - centre_.y);
-        radius_ = std::max<int32_t>(1, int32_t(d));
-    }
+    circle_.MoveHandle(handle, point);
     Invalidate(view, true);
     view.MarkModified();
     return true;
@@ -116,10 +87,10 @@ bool CCircle::IntersectsRect(const ObjectView& view, const Rect& rect) const
 {
     const Rect n = rect.Normalized();
     if (n.Width() <= 1 && n.Height() <= 1) {
-        const double d = std::hypot(double(n.left) - centre_.x, double(n.top) - centre_.y);
+        const double d = std::hypot(double(n.left) - circle_.centre.x, double(n.top) - circle_.centre.y);
         if (transparent_ != 0 && !fillImage_)
-            return std::abs(d - radius_) <= view.DeviceToDoc(3);
-        return d < radius_;
+            return std::abs(d - circle_.radius) <= view.DeviceToDoc(3);
+        return d < circle_.radius;
     }
     const Rect v = GetVisualBounds();
     return n.left <= v.left && n.top <= v.top && n.right >= v.right && n.bottom >= v.bottom;
@@ -127,7 +98,7 @@ bool CCircle::IntersectsRect(const ObjectView& view, const Rect& rect) const
 
 GbkString CCircle::GetInfoText() const
 {
-    return StatusText(QString::asprintf("圆心:(%.1f, %.1f), 半径:%.1f 毫米", Mm(centre_.x), Mm(centre_.y), Mm(radius_)));
+    return StatusText(QString::asprintf("圆心:(%.1f, %.1f), 半径:%.1f 毫米", Mm(circle_.centre.x), Mm(circle_.centre.y), Mm(circle_.radius)));
 }
 
 bool CCircle::IsPartial() const
@@ -141,8 +112,8 @@ void CCircle::Draw(ObjectView& view, DrawContext& dc)
     {
         DrawContext::Saver keep(dc);
         if (IsPartial()) {
-            const Point c = dc.ToDevice(centre_);
-            const double r = std::max(1, dc.ToDevice(radius_)) + 1.0;
+            const Point c = dc.ToDevice(circle_.centre);
+            const double r = std::max(1, dc.ToDevice(circle_.radius)) + 1.0;
             auto ray = [&](int degrees) {
                 const double a = degrees * std::numbers::pi / 180.0;
                 return Point{int(std::lround(c.x + r * std::cos(a))), int(std::lround(c.y - r * std::sin(a)))};
@@ -175,25 +146,6 @@ void CCircle::AppendContextMenu(std::vector<ContextMenuItem>& menu)
 void CCircle::ShowProperties(ObjectView& view)
 {
     RunShapeProperties(*this, view);
-}
-
-void CCircle::SetPenStyle(ObjectView& view, int style)
-{
-    pen_.style = style;
-    pen_.width = DefaultPenWidth(style);
-    Changed(view);
-}
-
-void CCircle::SetPenColor(ObjectView& view, uint32_t colour)
-{
-    pen_.color = colour;
-    Changed(view);
-}
-
-void CCircle::SetPenWidth(ObjectView& view, int width)
-{
-    pen_.width = width;
-    Changed(view);
 }
 
 } // namespace lanmo

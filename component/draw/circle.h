@@ -2,12 +2,12 @@
 // CCircle: a circle, or the arc, pie or chord of one between two angles.
 // Its geometry is the centre and radius; the stored bounds are not used.
 
-#include "component/draw/filled_obj.h"
+#include "component/draw/with_pen.h"
 #include "component/draw/shape_support.h"
 
 namespace lanmo {
 
-class CCircle : public CFilledObj {
+class CCircle : public WithPen<CFilledObj> {
     LANMO_DECLARE_CLASS(CCircle)
 
 public:
@@ -18,7 +18,7 @@ public:
     void Serialize(CArchive& ar) override;
     void CopyFrom(const CBasicObj& other) override;
     Rect GetBounds() const override { return GetVisualBounds(); }
-    Rect GetVisualBounds() const override;
+    Rect GetVisualBounds() const override { return circle_.Bounds(); }
     void SetBounds(int32_t l, int32_t t, int32_t r, int32_t b) override;
     void Offset(int32_t dx, int32_t dy) override;
     std::optional<Point> GetHandlePoint(const ObjectView& view, int n) const override;
@@ -30,17 +30,10 @@ public:
     void AppendContextMenu(std::vector<ContextMenuItem>& menu) override;
     void ShowProperties(ObjectView& view) override;
 
-    void SetPenStyle(ObjectView& view, int style) override;
-    int GetPenStyle() const override { return pen_.style; }
-    void SetPenColor(ObjectView& view, uint32_t colour) override;
-    uint32_t GetPenColor() const override { return pen_.color; }
-    void SetPenWidth(ObjectView& view, int width) override;
-    int GetPenWidth() const override { return pen_.width; }
-    void SetPen(const ShapePen& pen) { pen_ = pen; }
 
-    Point Centre() const { return centre_; }
-    int32_t Radius() const { return radius_; }
-    void SetCircle(Point centre, int32_t radius) { centre_ = centre; radius_ = radius; }
+    Point Centre() const { return circle_.centre; }
+    int32_t Radius() const { return circle_.radius; }
+    void SetCircle(Point centre, int32_t radius) { circle_ = {centre, radius}; }
     int16_t StartAngle() const { return startAngle_; }
     int16_t EndAngle() const { return endAngle_; }
     int16_t GetArcKind() const { return arcKind_; }
@@ -51,9 +44,7 @@ public:
     void SetObjectName(const GbkString& name) { name_ = name; }
 
 private:
-    Point centre_;
-    int32_t radius_ = 1;
-    ShapePen pen_{kPenSolid, 0, 2};
+    CentreRadius circle_;
     int16_t startAngle_ = 0;
     int16_t endAngle_ = 360;
     int16_t arcKind_ = kArc;

@@ -17,7 +17,7 @@ CDataRectangle::CDataRectangle()
 void CDataRectangle::Serialize(CArchive& ar)
 {
     CFilledObj::Serialize(ar);
-    SerializePen(ar);
+    SerializePenFields(ar);
     if (ar.IsStoring()) {
         const uint64_t bits = std::bit_cast<uint64_t>(value_);
         ar.WriteUInt32(uint32_t(bits));

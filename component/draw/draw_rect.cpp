@@ -17,9 +17,7 @@ void CDrawRect::Serialize(CArchive& ar)
         ar.WriteWord(uint16_t(shape_));
         ar.WriteInt32(sizeA_);
         ar.WriteInt32(sizeB_);
-        ar.WriteInt32(pen_.style);
-        ar.WriteUInt32(pen_.color);
-        ar.WriteInt32(pen_.width);
+        SerializePenFields(ar);
         SerializeWrap(ar);
         ar.WriteString(name_);
     } else {
@@ -27,9 +25,7 @@ void CDrawRect::Serialize(CArchive& ar)
         shape_ = int16_t(ar.ReadWord());
         sizeA_ = ar.ReadInt32();
         sizeB_ = ar.ReadInt32();
-        pen_.style = ar.ReadInt32();
-        pen_.color = ar.ReadUInt32();
-        pen_.width = ar.ReadInt32();
+        SerializePenFields(ar);
         if (schema > 2000)
             SerializeWrap(ar);
         if (schema > 2001)
@@ -307,25 +303,6 @@ void CDrawRect::AppendContextMenu(std::vector<ContextMenuItem>& menu)
 void CDrawRect::ShowProperties(ObjectView& view)
 {
     RunShapeProperties(*this, view);
-}
-
-void CDrawRect::SetPenStyle(ObjectView& view, int style)
-{
-    pen_.style = style;
-    pen_.width = DefaultPenWidth(style);
-    Changed(view);
-}
-
-void CDrawRect::SetPenColor(ObjectView& view, uint32_t colour)
-{
-    pen_.color = colour;
-    Changed(view);
-}
-
-void CDrawRect::SetPenWidth(ObjectView& view, int width)
-{
-    pen_.width = width;
-    Changed(view);
 }
 
 } // namespace lanmo

@@ -2,14 +2,14 @@
 // CDrawRect: a figure drawn inside its bounds: rectangle outline, rounded
 // rectangle, ellipse, diagonal, cross, stars and the solid figures.
 
-#include "component/draw/filled_obj.h"
+#include "component/draw/with_pen.h"
 #include "component/draw/shape_support.h"
 
 #include <vector>
 
 namespace lanmo {
 
-class CDrawRect : public CFilledObj {
+class CDrawRect : public WithPen<CFilledObj> {
     LANMO_DECLARE_CLASS(CDrawRect)
 
 public:
@@ -31,13 +31,6 @@ public:
     void AppendContextMenu(std::vector<ContextMenuItem>& menu) override;
     void ShowProperties(ObjectView& view) override;
 
-    void SetPenStyle(ObjectView& view, int style) override;
-    int GetPenStyle() const override { return pen_.style; }
-    void SetPenColor(ObjectView& view, uint32_t colour) override;
-    uint32_t GetPenColor() const override { return pen_.color; }
-    void SetPenWidth(ObjectView& view, int width) override;
-    int GetPenWidth() const override { return pen_.width; }
-    void SetPen(const ShapePen& pen) { pen_ = pen; }
 
     int16_t GetShape() const { return shape_; }
     void SetShape(int16_t s) { shape_ = s; }
@@ -51,7 +44,6 @@ public:
     static std::vector<Point> StarPoints(const Rect& box, int n);
 
 private:
-    ShapePen pen_{kPenSolid, 0, 2};
     int16_t shape_ = kRectOutline;
     int32_t sizeA_ = 50;
     int32_t sizeB_ = 50;

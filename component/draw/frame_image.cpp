@@ -10,24 +10,20 @@ namespace lanmo {
 
 LANMO_IMPLEMENT_CLASS(CFrameImage, CImage, 2004)
 
-CFrameImage::CFrameImage() = default;
+CFrameImage::CFrameImage() : WithPen<CImage>(ShapePen{kPenNull, 0, 1}) {}
 
 void CFrameImage::Serialize(CArchive& ar)
 {
     CImage::Serialize(ar);
     if (ar.IsStoring()) {
-        ar.WriteInt32(pen_.style);
-        ar.WriteUInt32(pen_.color);
-        ar.WriteInt32(pen_.width);
+        SerializePenFields(ar);
         ar.WriteInt32(keepAspect_);
         SerializeWrap(ar);
         ar.WriteString(name_);
         ar.WriteUInt32(extra_);
     } else {
         const int schema = ar.StoredSchema();
-        pen_.style = ar.ReadInt32();
-        pen_.color = ar.ReadUInt32();
-        pen_.width = ar.ReadInt32();
+        SerializePenFields(ar);
         if (schema >= 2001)
             keepAspect_ = ar.ReadInt32();
         if (schema >= 2002)
@@ -123,28 +119,6 @@ void CFrameImage::AppendContextMenu(std::vector<ContextMenuItem>& menu)
 void CFrameImage::ShowProperties(ObjectView& view)
 {
     RunShapeProperties(*this, view);
-}
-
-void CFrameImage::SetPenStyle(ObjectView& view, int style)
-{
-    pen_.style = style;
-    pen_.width = DefaultPenWidth(style);
-    Invalidate(view, false);
-    view.MarkModified();
-}
-
-void CFrameImage::SetPenColor(ObjectView& view, uint32_t colour)
-{
-    pen_.color = colour;
-    Invalidate(view, false);
-    view.MarkModified();
-}
-
-void CFrameImage::SetPenWidth(ObjectView& view, int width)
-{
-    pen_.width = width;
-    Invalidate(view, false);
-    view.MarkModified();
 }
 
 } // namespace lanmo

@@ -2,12 +2,12 @@
 // CFrameImage: the picture object of the insert-picture command, a CImage
 // with a frame pen, a keep-aspect flag and a name.
 
-#include "component/draw/filled_obj.h"
+#include "component/draw/with_pen.h"
 #include "component/draw/image.h"
 
 namespace lanmo {
 
-class CFrameImage : public CImage {
+class CFrameImage : public WithPen<CImage> {
     LANMO_DECLARE_CLASS(CFrameImage)
 
 public:
@@ -20,12 +20,6 @@ public:
     void AppendContextMenu(std::vector<ContextMenuItem>& menu) override;
     void ShowProperties(ObjectView& view) override;
 
-    void SetPenStyle(ObjectView& view, int style) override;
-    int GetPenStyle() const override { return pen_.style; }
-    void SetPenColor(ObjectView& view, uint32_t colour) override;
-    uint32_t GetPenColor() const override { return pen_.color; }
-    void SetPenWidth(ObjectView& view, int width) override;
-    int GetPenWidth() const override { return pen_.width; }
     GbkString GetObjectName() const { return name_; }
     void SetObjectName(const GbkString& name) { name_ = name; }
     bool KeepsAspect() const { return keepAspect_ != 0; }
@@ -33,7 +27,6 @@ public:
     uint32_t ExtraWord() const { return extra_; }
 
 private:
-    ShapePen pen_{kPenNull, 0, 1};
     int32_t keepAspect_ = 0;
     GbkString name_;
     uint32_t extra_ = 0x010101;   // kept as read

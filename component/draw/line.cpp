@@ -14,18 +14,11 @@ LANMO_IMPLEMENT_CLASS(CLine, CBasicObj, 2001)
 void CLine::Serialize(CArchive& ar)
 {
     CBasicObj::Serialize(ar);
-    if (ar.IsStoring()) {
-        ar.WriteInt32(pen_.style);
-        ar.WriteUInt32(pen_.color);
-        ar.WriteInt32(pen_.width);
+    SerializePenFields(ar);
+    if (ar.IsStoring())
         SerializeWrap(ar);
-    } else {
-        pen_.style = ar.ReadInt32();
-        pen_.color = ar.ReadUInt32();
-        pen_.width = ar.ReadInt32();
-        if (ar.StoredSchema() >= 2001)
-            SerializeWrap(ar);
-    }
+    else if (ar.StoredSchema() >= 2001)
+        SerializeWrap(ar);
 }
 
 void CLine::CopyFrom(const CBasicObj& other)
@@ -111,28 +104,6 @@ void CLine::AppendContextMenu(std::vector<ContextMenuItem>& menu)
 void CLine::ShowProperties(ObjectView& view)
 {
     RunShapeProperties(*this, view);
-}
-
-void CLine::SetPenStyle(ObjectView& view, int style)
-{
-    pen_.style = style;
-    pen_.width = DefaultPenWidth(style);
-    Invalidate(view, false);
-    view.MarkModified();
-}
-
-void CLine::SetPenColor(ObjectView& view, uint32_t colour)
-{
-    pen_.color = colour;
-    Invalidate(view, false);
-    view.MarkModified();
-}
-
-void CLine::SetPenWidth(ObjectView& view, int width)
-{
-    pen_.width = width;
-    Invalidate(view, false);
-    view.MarkModified();
 }
 
 } // namespace lanmo

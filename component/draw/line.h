@@ -2,12 +2,12 @@
 // CLine: a straight line; its bounds hold the start (left, top) and the end
 // (right, bottom) and are never normalised.
 
-#include "component/draw/filled_obj.h"
+#include "component/draw/with_pen.h"
 #include "component/draw/shape_support.h"
 
 namespace lanmo {
 
-class CLine : public CBasicObj {
+class CLine : public WithPen<CBasicObj> {
     LANMO_DECLARE_CLASS(CLine)
 
 public:
@@ -26,13 +26,6 @@ public:
     void AppendContextMenu(std::vector<ContextMenuItem>& menu) override;
     void ShowProperties(ObjectView& view) override;
 
-    void SetPenStyle(ObjectView& view, int style) override;
-    int GetPenStyle() const override { return pen_.style; }
-    void SetPenColor(ObjectView& view, uint32_t colour) override;
-    uint32_t GetPenColor() const override { return pen_.color; }
-    void SetPenWidth(ObjectView& view, int width) override;
-    int GetPenWidth() const override { return pen_.width; }
-    void SetPen(const ShapePen& pen) { pen_ = pen; }
 
     Point Start() const { return {bounds_.left, bounds_.top}; }
     Point End() const { return {bounds_.right, bounds_.bottom}; }
@@ -40,7 +33,6 @@ public:
 protected:
     void DrawSegment(DrawContext& dc) const;
 
-    ShapePen pen_{kPenSolid, 0, 2};
 };
 
 } // namespace lanmo

@@ -1,14 +1,14 @@
 #pragma once
 // COutCirPoly: a regular polygon inscribed in a circle, rotatable.
 
-#include "component/draw/filled_obj.h"
+#include "component/draw/with_pen.h"
 #include "component/draw/shape_support.h"
 
 #include <vector>
 
 namespace lanmo {
 
-class COutCirPoly : public CFilledObj {
+class COutCirPoly : public WithPen<CFilledObj> {
     LANMO_DECLARE_CLASS(COutCirPoly)
 
 public:
@@ -20,7 +20,7 @@ public:
     void Serialize(CArchive& ar) override;
     void CopyFrom(const CBasicObj& other) override;
     Rect GetBounds() const override { return GetVisualBounds(); }
-    Rect GetVisualBounds() const override;
+    Rect GetVisualBounds() const override { return circle_.Bounds(); }
     void SetBounds(int32_t l, int32_t t, int32_t r, int32_t b) override;
     void Offset(int32_t dx, int32_t dy) override;
     std::optional<Point> GetHandlePoint(const ObjectView& view, int n) const override;
@@ -34,21 +34,14 @@ public:
     void AppendContextMenu(std::vector<ContextMenuItem>& menu) override;
     void ShowProperties(ObjectView& view) override;
 
-    void SetPenStyle(ObjectView& view, int style) override;
-    int GetPenStyle() const override { return pen_.style; }
-    void SetPenColor(ObjectView& view, uint32_t colour) override;
-    uint32_t GetPenColor() const override { return pen_.color; }
-    void SetPenWidth(ObjectView& view, int width) override;
-    int GetPenWidth() const override { return pen_.width; }
-    void SetPen(const ShapePen& pen) { pen_ = pen; }
 
     int16_t Sides() const { return sides_; }
     void SetSides(int16_t n) { sides_ = n; }
     float Rotation() const { return rotation_; }
     void SetRotation(float degrees) { rotation_ = degrees; }
-    Point Centre() const { return centre_; }
-    int32_t Radius() const { return radius_; }
-    void SetCircle(Point centre, int32_t radius) { centre_ = centre; radius_ = radius; }
+    Point Centre() const { return circle_.centre; }
+    int32_t Radius() const { return circle_.radius; }
+    void SetCircle(Point centre, int32_t radius) { circle_ = {centre, radius}; }
     bool IsDrawable() const { return sides_ >= kMinSides && sides_ <= kMaxSides; }
     std::vector<Point> Vertices() const;
     GbkString GetObjectName() const { return name_; }
@@ -57,9 +50,7 @@ public:
 private:
     int16_t sides_ = 4;
     float rotation_ = 0.0f;
-    Point centre_;
-    int32_t radius_ = 1;
-    ShapePen pen_{kPenSolid, 0, 2};
+    CentreRadius circle_;
     GbkString name_;
 };
 

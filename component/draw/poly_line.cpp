@@ -26,9 +26,7 @@ void CPolyLine::Serialize(CArchive& ar)
             ar.WriteInt32(p.x);
             ar.WriteInt32(p.y);
         }
-        ar.WriteInt32(pen_.style);
-        ar.WriteUInt32(pen_.color);
-        ar.WriteInt32(pen_.width);
+        SerializePenFields(ar);
         SerializeWrap(ar);
         ar.WriteInt32(startMarker_);
         ar.WriteInt32(endMarker_);
@@ -44,9 +42,7 @@ void CPolyLine::Serialize(CArchive& ar)
             p.y = ar.ReadInt32();
         }
         capacity_ = std::max(capacity, count);
-        pen_.style = ar.ReadInt32();
-        pen_.color = ar.ReadUInt32();
-        pen_.width = ar.ReadInt32();
+        SerializePenFields(ar);
         if (schema >= 2001)
             SerializeWrap(ar);
         if (schema >= 2002) {
@@ -228,25 +224,6 @@ void CPolyLine::AppendContextMenu(std::vector<ContextMenuItem>& menu)
 void CPolyLine::ShowProperties(ObjectView& view)
 {
     RunShapeProperties(*this, view);
-}
-
-void CPolyLine::SetPenStyle(ObjectView& view, int style)
-{
-    pen_.style = style;
-    pen_.width = DefaultPenWidth(style);
-    Changed(view);
-}
-
-void CPolyLine::SetPenColor(ObjectView& view, uint32_t colour)
-{
-    pen_.color = colour;
-    Changed(view);
-}
-
-void CPolyLine::SetPenWidth(ObjectView& view, int width)
-{
-    pen_.width = width;
-    Changed(view);
 }
 
 } // namespace lanmo

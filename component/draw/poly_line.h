@@ -2,14 +2,14 @@
 // CPolyLine: open and closed polylines and curves through a list of points
 // in page coordinates (relative to the parent inside a group).
 
-#include "component/draw/filled_obj.h"
+#include "component/draw/with_pen.h"
 #include "component/draw/shape_support.h"
 
 #include <vector>
 
 namespace lanmo {
 
-class CPolyLine : public CFilledObj {
+class CPolyLine : public WithPen<CFilledObj> {
     LANMO_DECLARE_CLASS(CPolyLine)
 
 public:
@@ -35,13 +35,6 @@ public:
     void AppendContextMenu(std::vector<ContextMenuItem>& menu) override;
     void ShowProperties(ObjectView& view) override;
 
-    void SetPenStyle(ObjectView& view, int style) override;
-    int GetPenStyle() const override { return pen_.style; }
-    void SetPenColor(ObjectView& view, uint32_t colour) override;
-    uint32_t GetPenColor() const override { return pen_.color; }
-    void SetPenWidth(ObjectView& view, int width) override;
-    int GetPenWidth() const override { return pen_.width; }
-    void SetPen(const ShapePen& pen) { pen_ = pen; }
 
     // Ignored when equal to the last point; refused (false) when the count
     // would pass 65535.
@@ -65,7 +58,6 @@ private:
     uint16_t capacity_ = 0;
     int32_t kind_ = kOpen;
     std::vector<Point> points_;
-    ShapePen pen_{kPenSolid, 0, 2};
     int32_t startMarker_ = kMarkerNone;
     int32_t endMarker_ = kMarkerNone;
 };

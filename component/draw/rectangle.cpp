@@ -7,28 +7,15 @@ namespace lanmo {
 
 LANMO_IMPLEMENT_CLASS(CRectangle, CFilledObj, 2002)
 
-CRectangle::CRectangle()
+CRectangle::CRectangle() : WithPen<CFilledObj>(ShapePen{kPenSolid, 0, 1})
 {
     fillColor_ = 0xFFFFFF;
-}
-
-void CRectangle::SerializePen(CArchive& ar)
-{
-    if (ar.IsStoring()) {
-        ar.WriteInt32(pen_.style);
-        ar.WriteUInt32(pen_.color);
-        ar.WriteInt32(pen_.width);
-    } else {
-        pen_.style = ar.ReadInt32();
-        pen_.color = ar.ReadUInt32();
-        pen_.width = ar.ReadInt32();
-    }
 }
 
 void CRectangle::Serialize(CArchive& ar)
 {
     CFilledObj::Serialize(ar);
-    SerializePen(ar);
+    SerializePenFields(ar);
     if (ar.IsStoring()) {
         SerializeWrap(ar);
         ar.WriteString(name_);
@@ -73,25 +60,6 @@ void CRectangle::AppendContextMenu(std::vector<ContextMenuItem>& menu)
 void CRectangle::ShowProperties(ObjectView& view)
 {
     RunShapeProperties(*this, view);
-}
-
-void CRectangle::SetPenStyle(ObjectView& view, int style)
-{
-    pen_.style = style;
-    pen_.width = DefaultPenWidth(style);
-    Changed(view);
-}
-
-void CRectangle::SetPenColor(ObjectView& view, uint32_t colour)
-{
-    pen_.color = colour;
-    Changed(view);
-}
-
-void CRectangle::SetPenWidth(ObjectView& view, int width)
-{
-    pen_.width = width;
-    Changed(view);
 }
 
 } // namespace lanmo

@@ -1,8 +1,10 @@
 #include "component/draw/shape_support.h"
 
+#include "component/model/archive.h"
 #include "component/model/basic_obj.h"
 #include "component/model/object_view.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lanmo {
@@ -125,6 +127,54 @@ void AppendPropertiesItem(std::vector<ContextMenuItem>& menu, const char* titleU
 {
     menu.push_back({0, {}, true});
     menu.push_back({kPropertiesCommand, Gbk(std::string(titleUtf8) + "(&O)..."), false});
+}
+
+Rect CentreRadius::Bounds() const
+{
+    const int32_t r = std::abs(radius);
+    return {centre.x - r, centre.y - r, centre.x + r, centre.y + r};
+}
+
+void CentreRadius::FitInto(const Rect& r)
+{
+    const Rect n = r.Normalized();
+    centre = {n.left + n.Width() / 2, n.top + n.Height() / 2};
+    radius = std::max(1, std::min(n.Width(), n.Height()) / 2);
+}
+
+std::optional<Point> CentreRadius::HandlePoint(int n) const
+{
+    switch (n) {
+    case 2: return Point{centre.x - radius, centre.y};
+    case 4: return Point{centre.x, centre.y + radius};
+    case 6: return Point{centre.x + radius, centre.y};
+    case 8: return Point{centre.x, centre.y - radius};
+    case CBasicObj::kMoveHandle: return centre;
+    default: return std::nullopt;
+    }
+}
+
+void CentreRadius::MoveHandle(int handle, Point point)
+{
+    if (handle == CBasicObj::kMoveHandle) {
+        centre = point;
+        return;
+    }
+    const double d = std::hypot(double(point.x) - centre.x, double(point.y) - centre.y);
+    radius = std::max<int32_t>(1, int32_t(d));
+}
+
+void CentreRadius::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar.WriteInt32(centre.x);
+        ar.WriteInt32(centre.y);
+        ar.WriteInt32(radius);
+    } else {
+        centre.x = ar.ReadInt32();
+        centre.y = ar.ReadInt32();
+        radius = ar.ReadInt32();
+    }
 }
 
 } // namespace lanmo

@@ -1,6 +1,7 @@
 #pragma once
 // What the shapes share: pen defaults, end markers of lines, the protection
-// checks of editing, status text formatting and the Catmull-Rom curve.
+// checks of editing, status text formatting, the geometry of shapes drawn
+// round a centre, and the Catmull-Rom curve.
 
 #include "platform/draw/draw_context.h"
 #include "platform/gbk.h"
@@ -9,10 +10,12 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace lanmo {
 
+class CArchive;
 class CBasicObj;
 class ObjectView;
 class DrawContext;
@@ -51,6 +54,26 @@ bool MoveAllowed(const CBasicObj& obj, const ObjectView& view);
 // Millimetres of a length in units.
 inline double Mm(int32_t units) { return units / 10.0; }
 GbkString StatusText(const QString& text);
+
+// The geometry of a shape drawn round a centre (circles, regular polygons):
+// its bounds follow from the centre and radius, not from stored bounds.
+struct CentreRadius {
+    Point centre;
+    int32_t radius = 1;
+
+    Rect Bounds() const;
+    // The largest circle centred in `r` (any corner order); radius at least 1.
+    void FitInto(const Rect& r);
+    void Offset(int32_t dx, int32_t dy) { centre = {centre.x + dx, centre.y + dy}; }
+    // Handles 2, 4, 6 and 8 lie on the circle (left, bottom, right, top);
+    // the move handle is the centre. Nothing for other numbers.
+    std::optional<Point> HandlePoint(int n) const;
+    // Dragging the move handle moves the centre; any other handle makes the
+    // radius the distance from the centre (at least 1).
+    void MoveHandle(int handle, Point point);
+    // As the shape records store it: centre x, centre y, radius.
+    void Serialize(CArchive& ar);
+};
 
 // Uniform Catmull-Rom curve through the points, 10 steps per span; `closed`
 // wraps round and adds the closing span.

@@ -274,6 +274,54 @@ TEST_F(ShapesArchiveTest, PenStyleResetsWidthAndMarkersMapToTheDialog)
     }
 }
 
+// Every shape with an outline starts with its own pen, and every pen change
+// redraws the shape and marks the document modified.
+TEST_F(ShapesArchiveTest, EveryShapesPenStartsRightAndChangesRedraw)
+{
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<CBasicObj>()> make;
+        int style, colour, width;
+    } cases[] = {
+        {"CLine", [] { return std::make_unique<CLine>(); }, kPenSolid, 0, 2},
+        {"CPolyLine", [] { return std::make_unique<CPolyLine>(); }, kPenSolid, 0, 2},
+        {"CRectangle", [] { return std::make_unique<CRectangle>(); }, kPenSolid, 0, 1},
+        {"CDrawRect", [] { return std::make_unique<CDrawRect>(); }, kPenSolid, 0, 2},
+        {"CCircle", [] { return std::make_unique<CCircle>(); }, kPenSolid, 0, 2},
+        {"COutCirPoly", [] { return std::make_unique<COutCirPoly>(); }, kPenSolid, 0, 2},
+        {"CFrameImage", [] { return std::make_unique<CFrameImage>(); }, kPenNull, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CBasicObj> shape = c.make();
+        shape->SetBounds(10, 10, 110, 60);
+        EXPECT_EQ(shape->GetPenStyle(), c.style);
+        EXPECT_EQ(shape->GetPenColor(), uint32_t(c.colour));
+        EXPECT_EQ(shape->GetPenWidth(), c.width);
+
+        TestView v;
+        shape->SetPenColor(v, 0x0000FF);
+        shape->SetPenWidth(v, 5);
+        EXPECT_EQ(v.modified, 2);
+        EXPECT_EQ(v.invalidations, 2);
+        shape->SetPenStyle(v, kPenThreeUnit);
+        EXPECT_EQ(v.modified, 3);
+        EXPECT_EQ(v.invalidations, 3);
+        EXPECT_EQ(shape->GetPenStyle(), kPenThreeUnit);
+        EXPECT_EQ(shape->GetPenWidth(), 8);
+        EXPECT_EQ(shape->GetPenColor(), 0x0000FFu);
+
+        // The pen travels with copies and through the record.
+        std::unique_ptr<CBasicObj> copy = shape->Clone();
+        EXPECT_EQ(copy->GetPenStyle(), kPenThreeUnit);
+        EXPECT_EQ(copy->GetPenColor(), 0x0000FFu);
+        std::unique_ptr<CBasicObj> read = Load(Store(*shape));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->GetPenWidth(), 8);
+        EXPECT_EQ(read->GetPenColor(), 0x0000FFu);
+    }
+}
+
 TEST_F(ShapesArchiveTest, StatusTextsAndMenus)
 {
     CLine l;
