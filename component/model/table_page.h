@@ -23,6 +23,9 @@ public:
     virtual void SetChainIndex(int32_t index) = 0;
     // Whether the box holds any rows of text.
     virtual bool HasBodyRows() const = 0;
+    // A column text made for a new page takes over the settings that the
+    // work form keeps in its first column text (its ruled lines).
+    virtual void TakeColumnSettingsOf(const BodyTextLink& first) { (void)first; }
 };
 
 class CTablePage : public CBasicObj {

@@ -284,6 +284,13 @@ Rect CWorkForm::ColumnRect(int i) const
 void CWorkForm::BuildColumnTexts(CTablePage& page)
 {
     const int n = std::max(1, m_columnCount);
+    // The work form's first column text, which new ones take settings from.
+    const BodyTextLink* first = nullptr;
+    for (const auto& p : pages_)
+        if (!p->ColumnTexts().empty()) {
+            first = dynamic_cast<const BodyTextLink*>(p->ColumnTexts().front().get());
+            break;
+        }
     auto& texts = page.MutableColumnTexts();
     for (int i = 0; i < n; ++i) {
         const Rect r = ColumnRect(i);
@@ -301,6 +308,8 @@ void CWorkForm::BuildColumnTexts(CTablePage& page)
         text->SetBounds(r.left, r.top, r.right, r.bottom);
         text->SetPageIndex(page.GetPageIndex());
         text->SetPage(&page);
+        if (auto* link = dynamic_cast<BodyTextLink*>(text); link && first)
+            link->TakeColumnSettingsOf(*first);
         texts.emplace_back(text);
     }
 }

@@ -833,6 +833,14 @@ void CTextObj::ArrangeRows(ObjectView& /*view*/, bool remeasure, int firstRow)
     ArrangeBoxRows(*this, firstRow, remeasure);
 }
 
+void CTextObj::TakeColumnSettingsOf(const BodyTextLink& first)
+{
+    if (const auto* box = dynamic_cast<const CTextObj*>(&first); box && box != this) {
+        box_.ruledLines = box->box_.ruledLines;
+        box_.ruledLineColor = box->box_.ruledLineColor;
+    }
+}
+
 std::optional<CTextObj::CaretPlace> CTextObj::CaretPlacement() const
 {
     if (caret_.IsNone() || HasSelection() || rows_.empty())

@@ -140,6 +140,7 @@ public:
     int32_t ChainIndex() const override { return continuation_; }
     void SetChainIndex(int32_t index) override { continuation_ = index; }
     bool HasBodyRows() const override { return !rows_.empty(); }
+    void TakeColumnSettingsOf(const BodyTextLink& first) override;
     bool IsChained() const { return continuation_ >= 0; }
     // Set when rows were pushed into or pulled from a chained box without a
     // re-layout; the view lays out dirty boxes before drawing them.

@@ -91,6 +91,25 @@ TEST_F(LayoutFlowTest, ColumnTextsAreLinkedIntoOneChain)
     EXPECT_EQ(Column(wf, 4), nullptr);
 }
 
+// The work form keeps its ruled lines in its first column text; column
+// texts made later, for new pages or more columns, take them over.
+TEST_F(LayoutFlowTest, NewColumnTextsTakeTheRuledLinesOfTheFirst)
+{
+    CWorkForm& wf = Form(1);
+    Column(wf, 0)->BoxAttributes().ruledLines = 1;
+    Column(wf, 0)->BoxAttributes().ruledLineColor = 0x0000FF;
+    Column(wf, 0)->BoxAttributes().promptText = Gbk("只在第一栏");
+    wf.AddPage();
+    wf.m_columnCount = 2;
+    wf.BuildColumnTexts(*wf.GetPage(0));
+    for (CTextObj* box : {Column(wf, 1), static_cast<CTextObj*>(wf.GetPage(0)->ColumnTexts()[1].get())}) {
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->BoxAttributes().ruledLines, 1);
+        EXPECT_EQ(box->BoxAttributes().ruledLineColor, 0x0000FFu);
+        EXPECT_TRUE(box->BoxAttributes().promptText.empty());
+    }
+}
+
 TEST_F(LayoutFlowTest, TextFlowsOntoASecondPage)
 {
     CWorkForm& wf = Form();
