@@ -156,8 +156,13 @@ bool CTextObj::ClickRun(ObjectView& view, Point point, uint32_t flags, ClickKeys
     if (run->StartsWithMark() && offset <= 2)
         return false;
 
+    // Check boxes and input menus change the text: not in a read-only
+    // document (filling in a form is what they are for).
+    const bool readOnly = view.Protection() == DocProtection::ReadOnly;
     const std::string upper = UpperGbk(instruction.bytes());
     if (upper == kCheckBox) {
+        if (readOnly)
+            return false;
         const std::string_view core = CoreCells(run->TextRef());
         const std::string box = GbkToCells(Gbk("□").bytes());
         const std::string ticked = GbkToCells("R");
@@ -171,6 +176,8 @@ bool CTextObj::ClickRun(ObjectView& view, Point point, uint32_t flags, ClickKeys
         return true;
     }
     if (upper.compare(0, kMenu.size(), kMenu) == 0) {
+        if (readOnly)
+            return false;
         const std::vector<GbkString> items = MenuItems(instruction.bytes());
         const Rect under = view.DocToDevice(onPage);
         const std::optional<int> chosen = items.empty() ? std::nullopt : view.ChooseFromInputMenu(items, under);

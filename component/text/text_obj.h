@@ -196,7 +196,8 @@ public:
     // or runs its instruction. Returns false when the click is left to the
     // text tool: Shift, Page Up or Page Down held, nothing that acts under
     // the point, a click at the end of a run longer than one character or
-    // before the first character after a paragraph mark.
+    // before the first character after a paragraph mark, and a check box or
+    // input menu in a read-only document.
     bool ClickRun(ObjectView& view, Point point, uint32_t flags, ClickKeys keys);
 
     // --- Layout -------------------------------------------------------------

@@ -17,6 +17,7 @@ using test::RunPicture;
 // as scripted.
 class ClickView : public test::TestView {
 public:
+    DocProtection Protection() const override { return protection; }
     std::optional<int> ChooseFromInputMenu(const std::vector<GbkString>& items, const Rect& under) override
     {
         for (const GbkString& item : items)
@@ -36,6 +37,7 @@ public:
         clickPoint = point;
     }
 
+    DocProtection protection = DocProtection::None;
     std::optional<int> menuAnswer;
     std::vector<std::string> menuItems;
     Rect menuUnder;
@@ -121,6 +123,17 @@ TEST_F(TextClickTest, CheckBoxesToggleBetweenTheBoxAndTheTick)
     EXPECT_EQ(box_.Row(0)->Run(1)->GetMacro(), GbkString("checkbox()"));
     EXPECT_TRUE(view_.instructions.empty());   // toggling is all a check box does
 
+    // A read-only document keeps its boxes as they are; filling in a form
+    // may tick them.
+    view_.protection = DocProtection::ReadOnly;
+    EXPECT_FALSE(box_.ClickRun(view_, At(0, 1, 0.5), 0, {}));
+    EXPECT_EQ(RunPicture(box_), "同意|□");
+    view_.protection = DocProtection::FillForm;
+    EXPECT_TRUE(box_.ClickRun(view_, At(0, 1, 0.5), 0, {}));
+    EXPECT_EQ(RunPicture(box_), "同意|R");
+    EXPECT_TRUE(box_.ClickRun(view_, At(0, 1, 0.5), 0, {}));
+    view_.protection = DocProtection::None;
+
     // Text other than the box or the tick is left to the text tool.
     box_.Row(0)->Run(1)->SetText(Cells("□□"));
     box_.ReformatText();
@@ -151,6 +164,14 @@ TEST_F(TextClickTest, InputMenusReplaceTheRunTextAndKeepItsAttributes)
     EXPECT_EQ(RunPicture(box_), "性别：|未知| unknown|。");
     EXPECT_EQ(box_.Row(0)->Run(2)->GetWeight(), 700);
     EXPECT_EQ(box_.Row(0)->Run(2)->GetMacro(), box_.Row(0)->Run(1)->GetMacro());
+
+    // No menu in a read-only document.
+    view_.protection = DocProtection::ReadOnly;
+    view_.menuItems.clear();
+    EXPECT_FALSE(box_.ClickRun(view_, At(0, 1, 0.5), 0, {}));
+    EXPECT_TRUE(view_.menuItems.empty());
+    EXPECT_EQ(view_.instructions.size(), 2u);
+    view_.protection = DocProtection::None;
 
     // Dismissing the menu changes nothing, but the instruction still runs.
     view_.menuAnswer.reset();
@@ -186,6 +207,13 @@ TEST_F(TextClickTest, OtherInstructionsRunWholeUnlessTheClickIsLeftToTheTextTool
                   c.acts ? std::vector<std::string>{"GotoPage(2);Beep()"} : std::vector<std::string>{})
             << c.what;
     }
+    // Instructions that do not change the text run in a read-only document too.
+    view_.instructions.clear();
+    view_.protection = DocProtection::ReadOnly;
+    EXPECT_TRUE(box_.ClickRun(view_, At(1, 0, 0.5), 0, {}));
+    EXPECT_EQ(view_.instructions.size(), 1u);
+    view_.protection = DocProtection::None;
+
     // A run without an instruction is left to the text tool.
     EXPECT_FALSE(box_.ClickRun(view_, At(0, 0, 0.5), 0, {}));
 }
