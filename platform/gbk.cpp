@@ -197,6 +197,17 @@ std::size_t GbkCharCount(std::string_view bytes)
     return n;
 }
 
+std::string GbkAsciiUpper(std::string_view bytes)
+{
+    std::string out(bytes);
+    GbkCharIterator it(bytes);
+    GbkChar ch;
+    while (it.Next(ch))
+        if (ch.length == 1 && out[ch.offset] >= 'a' && out[ch.offset] <= 'z')
+            out[ch.offset] = static_cast<char>(out[ch.offset] - 'a' + 'A');
+    return out;
+}
+
 std::string ToCellForm(std::string_view gbk)
 {
     std::string cells;

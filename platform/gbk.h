@@ -86,6 +86,9 @@ private:
 
 // Number of whole characters in a GBK byte string.
 std::size_t GbkCharCount(std::string_view bytes);
+// The text with its ASCII letters upper-cased; double-byte characters, whose
+// trail bytes may look like letters, stay as they are.
+std::string GbkAsciiUpper(std::string_view bytes);
 
 // The cell form of text: every character in exactly two bytes. A double-byte
 // character is its lead and trail byte; a single-byte character is the byte

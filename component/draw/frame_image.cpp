@@ -73,17 +73,7 @@ bool CFrameImage::MoveHandleTo(int handle, Point point, ObjectView& view)
     if (!ResizeAllowed(*this, view))
         return false;
     const Rect old = GetBounds();
-    Rect r = old;
-    switch (handle) {
-    case 2: r.left = point.x; break;
-    case 3: r.left = point.x; r.bottom = point.y; break;
-    case 4: r.bottom = point.y; break;
-    case 5: r.right = point.x; r.bottom = point.y; break;
-    case 6: r.right = point.x; break;
-    case 7: r.right = point.x; r.top = point.y; break;
-    case 8: r.top = point.y; break;
-    default: r.left = point.x; r.top = point.y; break;
-    }
+    Rect r = BoundsWithHandleAt(handle, point);
     const bool corner = handle == 1 || handle == 3 || handle == 5 || handle == 7;
     const bool horizontal = handle == 2 || handle == 6;
     bool widthLeads = horizontal;

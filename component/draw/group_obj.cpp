@@ -102,17 +102,7 @@ bool CGroupObj::MoveHandleTo(int handle, Point point, ObjectView& view)
         return false;
     if (handle == kRotateHandle)
         return CBasicObj::MoveHandleTo(handle, point, view);
-    Rect r = old;
-    switch (handle) {
-    case 2: r.left = point.x; break;
-    case 3: r.left = point.x; r.bottom = point.y; break;
-    case 4: r.bottom = point.y; break;
-    case 5: r.right = point.x; r.bottom = point.y; break;
-    case 6: r.right = point.x; break;
-    case 7: r.right = point.x; r.top = point.y; break;
-    case 8: r.top = point.y; break;
-    default: r.left = point.x; r.top = point.y; break;
-    }
+    Rect r = MoveHandleEdges(old, handle, point);
     r = r.Normalized();
     int64_t nw = r.Width(), nh = r.Height();
     if (nw != w)

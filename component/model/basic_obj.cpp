@@ -216,9 +216,8 @@ void CBasicObj::DrawHandles(ObjectView& view, DrawContext* dc, int mode, bool sm
     }
 }
 
-Rect CBasicObj::BoundsWithHandleAt(int handle, Point point) const
+Rect CBasicObj::MoveHandleEdges(Rect r, int handle, Point point)
 {
-    Rect r = GetBounds();
     switch (handle) {
     case 2: r.left = point.x; break;
     case 3: r.left = point.x; r.bottom = point.y; break;

@@ -311,7 +311,9 @@ public:
     // (not normalised): 1 left and top (also any number without edges of its
     // own), 2 left, 3 left and bottom, 4 bottom, 5 right and bottom, 6 right,
     // 7 right and top, 8 top.
-    Rect BoundsWithHandleAt(int handle, Point point) const;
+    Rect BoundsWithHandleAt(int handle, Point point) const { return MoveHandleEdges(GetBounds(), handle, point); }
+    // The same for any rectangle.
+    static Rect MoveHandleEdges(Rect r, int handle, Point point);
     // Angle in tenths of a degree, counter-clockwise, from the centre of the
     // bounds to `point` (the rotation handle's drag), in [0, 3600).
     int32_t AngleTowards(Point point) const;

@@ -126,21 +126,8 @@ void BufferFile::Write(const void* buffer, std::size_t length)
     while (length > 0) {
         if (end_ == 0 && length >= capacity_) {
             // Nothing buffered and a large block: write it as it is.
-            const std::size_t before = filePos_;
-            end_ = 0;
-            std::size_t off = 0;
-            while (off < length) {
-                const ssize_t n = ::write(fd_, in + off, length - off);
-                if (n < 0) {
-                    if (errno == EINTR)
-                        continue;
-                    const int err = errno;
-                    qWarning("File Exception:%s%d\n", __FILE__, __LINE__);
-                    throw FileError(path_, err, "write error: " + SystemText(err));
-                }
-                off += static_cast<std::size_t>(n);
-            }
-            filePos_ = before + length;
+            WriteAll(in, length);
+            filePos_ += length;
             return;
         }
         const std::size_t take = std::min(length, capacity_ - end_);
@@ -153,13 +140,11 @@ void BufferFile::Write(const void* buffer, std::size_t length)
     }
 }
 
-void BufferFile::Flush()
+void BufferFile::WriteAll(const unsigned char* data, std::size_t length)
 {
-    if (fd_ < 0 || mode_ != Mode::Write)
-        return;
     std::size_t off = 0;
-    while (off < end_) {
-        const ssize_t n = ::write(fd_, buffer_.get() + off, end_ - off);
+    while (off < length) {
+        const ssize_t n = ::write(fd_, data + off, length - off);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -169,6 +154,13 @@ void BufferFile::Flush()
         }
         off += static_cast<std::size_t>(n);
     }
+}
+
+void BufferFile::Flush()
+{
+    if (fd_ < 0 || mode_ != Mode::Write)
+        return;
+    WriteAll(buffer_.get(), end_);
     filePos_ += end_;
     end_ = 0;
 }

@@ -58,6 +58,8 @@ public:
 
 private:
     void Fill();
+    // Writes every byte, going on after interrupted calls; throws FileError.
+    void WriteAll(const unsigned char* data, std::size_t length);
 
     int fd_ = -1;
     Mode mode_ = Mode::Read;

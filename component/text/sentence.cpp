@@ -17,29 +17,6 @@ LANMO_IMPLEMENT_CLASS(CSentence, CBasicObj, 2000)
 
 namespace {
 
-const char kCheckBoxMacro[] = "CHECKBOX()";
-
-// The text of a run without white space at both ends, back in GBK.
-std::string TrimmedGbk(std::string_view cells)
-{
-    std::string gbk = FromCellForm(cells);
-    const auto isSpace = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!gbk.empty() && isSpace(static_cast<unsigned char>(gbk.back())))
-        gbk.pop_back();
-    std::size_t i = 0;
-    while (i < gbk.size() && isSpace(static_cast<unsigned char>(gbk[i])))
-        ++i;
-    return gbk.substr(i);
-}
-
-std::string Upper(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return s;
-}
-
 } // namespace
 
 QString& MessageCaption()
@@ -100,6 +77,19 @@ void CSentence::CopyFrom(const CBasicObj& other)
 GbkString CSentence::GetText() const
 {
     return GbkString(FromCellForm(text_));
+}
+
+std::string CSentence::TrimmedText() const
+{
+    // Trail bytes are 0x40 or above, so no white space byte is part of one.
+    std::string gbk = FromCellForm(text_);
+    const auto isSpace = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!gbk.empty() && isSpace(static_cast<unsigned char>(gbk.back())))
+        gbk.pop_back();
+    std::size_t i = 0;
+    while (i < gbk.size() && isSpace(static_cast<unsigned char>(gbk[i])))
+        ++i;
+    return gbk.substr(i);
 }
 
 // ---------------------------------------------------------------- text
@@ -270,7 +260,7 @@ bool CSentence::SetAttributeValue(int code, const GbkString& value)
     }
     if (code != kAttrSenMacro)
         return false;
-    if (Upper(value.bytes()) == kCheckBoxMacro && TrimmedGbk(text_) != Gbk("□").bytes())
+    if (GbkAsciiUpper(value.bytes()) == kCheckBoxInstruction && TrimmedText() != Gbk("□").bytes())
         return false;
     attrs_.SetText(kAttrSenMacro, value);
     if (!value.empty()) {
@@ -282,20 +272,11 @@ bool CSentence::SetAttributeValue(int code, const GbkString& value)
     return true;
 }
 
-namespace {
-
-void Modified(ObjectView& view)
-{
-    view.MarkModified();
-}
-
-} // namespace
-
 bool CSentence::SetAttribute(ObjectView& view, int code, int value)
 {
     if (!SetAttributeValue(code, value))
         return false;
-    Modified(view);
+    view.MarkModified();
     return true;
 }
 
@@ -307,7 +288,7 @@ bool CSentence::SetAttribute(ObjectView& view, int code, const GbkString& value)
     }
     if (!SetAttributeValue(code, value))
         return false;
-    Modified(view);
+    view.MarkModified();
     return true;
 }
 
@@ -330,7 +311,7 @@ void CSentence::SetMacro(ObjectView& view, const GbkString& v)
                     PromptIcon::Information);
         return;
     }
-    Modified(view);
+    view.MarkModified();
 }
 
 // ---------------------------------------------------------------- geometry
@@ -368,32 +349,30 @@ void CSentence::Measure()
     bounds_.bottom = bounds_.top + height;
 }
 
-int CSentence::OffsetFromX(const ObjectView& view, int x) const
+std::size_t CSentence::OffsetAtX(int x) const
 {
-    // x is in device pixels relative to the run's left edge.
+    // Advances are in 0.01 mm; the boundary nearest to x is the first whose
+    // character's middle lies right of it.
     std::vector<int> advances;
     DrawnAdvances(&advances);
+    const int64_t target = int64_t(10) * x;
     int64_t sum = 0;
-    int prev = 0;
-    for (std::size_t i = 0; i < advances.size(); ++i) {
+    std::size_t i = 0;
+    while (i < advances.size() && target >= sum + advances[i] / 2) {
         sum += advances[i];
-        const int right = view.DocToDevice(static_cast<int>((sum + 5) / 10));
-        if (x < (prev + right) / 2)
-            return std::max(static_cast<int>(i * 2), static_cast<int>(MinCaretOffset()));
-        prev = right;
+        ++i;
     }
-    return static_cast<int>(text_.size());
+    return std::min(i * 2, text_.size());
 }
 
-Point CSentence::PointFromOffset(const ObjectView& view, std::size_t offset) const
+int CSentence::XOfOffset(std::size_t offset) const
 {
-    offset = CellBoundary(offset, text_.size());
     std::vector<int> advances;
     DrawnAdvances(&advances);
     int64_t sum = 0;
     for (std::size_t i = 0; i < offset / 2 && i < advances.size(); ++i)
         sum += advances[i];
-    return view.DocToDevice(Point{bounds_.left + static_cast<int>((sum + 5) / 10), bounds_.top});
+    return static_cast<int>((sum + 5) / 10);
 }
 
 void CSentence::UpdateCaret(ObjectView& view)

@@ -39,6 +39,9 @@ public:
     void Draw(ObjectView& view, DrawContext& dc) override;
     GbkString GetText() const override;
 
+    // The instruction that makes a run a check box (compared upper-cased).
+    static constexpr std::string_view kCheckBoxInstruction = "CHECKBOX()";
+
     // --- Text ---------------------------------------------------------------
     std::string_view TextRef() const { return text_.view(); }
     // Replaces the text (cell form); an odd last byte is dropped. The Latin
@@ -46,6 +49,8 @@ public:
     void SetText(std::string_view cells);
     std::size_t GetLength() const { return text_.size(); }
     bool IsEmpty() const { return text_.empty(); }
+    // The text in GBK without white space (or the mark) at either end.
+    std::string TrimmedText() const;
     // The script follows the text: its first character after a leading
     // mark, Latin for an empty run or one of only the mark. Runs never mix
     // scripts, so this is the flag the run was given when its text came in,
@@ -144,8 +149,10 @@ public:
     int64_t DrawnAdvances(std::vector<int>* advances) const;
     // Width (0.1 mm) from the measurement basis; height from the attributes.
     void Measure();
-    int OffsetFromX(const ObjectView& view, int x) const;
-    Point PointFromOffset(const ObjectView& view, std::size_t offset) const;
+    // The character boundary nearest to `x` (0.1 mm from the run's left
+    // edge), and the distance of a boundary from that edge, both as drawn.
+    std::size_t OffsetAtX(int x) const;
+    int XOfOffset(std::size_t offset) const;
     void UpdateCaret(ObjectView& view);
 
 private:

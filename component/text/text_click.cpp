@@ -12,26 +12,7 @@ namespace lanmo {
 
 namespace {
 
-const std::string_view kCheckBox = "CHECKBOX()";
 const std::string_view kMenu = "MENU";
-
-// Upper-cases the ASCII letters of GBK text, leaving double-byte characters
-// (whose trail bytes may look like letters) alone.
-std::string UpperGbk(std::string_view gbk)
-{
-    std::string out;
-    out.reserve(gbk.size());
-    for (std::size_t i = 0; i < gbk.size(); ++i) {
-        const auto b = static_cast<unsigned char>(gbk[i]);
-        if (b >= 0x81 && i + 1 < gbk.size()) {
-            out += gbk[i];
-            out += gbk[++i];
-            continue;
-        }
-        out += (b >= 'a' && b <= 'z') ? static_cast<char>(b - 'a' + 'A') : gbk[i];
-    }
-    return out;
-}
 
 // The items of an input menu: the text after "MENU" with "(" and ")" read
 // as "|", split at "|", empty items dropped. Walks by characters, so a
@@ -45,33 +26,18 @@ std::vector<GbkString> MenuItems(std::string_view instruction)
             items.emplace_back(std::move(item));
         item.clear();
     };
-    for (std::size_t i = kMenu.size(); i < instruction.size(); ++i) {
-        const char c = instruction[i];
-        if (static_cast<unsigned char>(c) >= 0x81 && i + 1 < instruction.size()) {
-            item += c;
-            item += instruction[++i];
-        } else if (c == '(' || c == ')' || c == '|') {
+    const std::string_view rest = instruction.substr(kMenu.size());
+    GbkCharIterator it(rest);
+    GbkChar ch;
+    while (it.Next(ch)) {
+        const std::string_view c = rest.substr(ch.offset, ch.length);
+        if (c == "(" || c == ")" || c == "|")
             flush();
-        } else {
+        else
             item += c;
-        }
     }
     flush();
     return items;
-}
-
-// The run's text after a leading paragraph mark, trimmed of white space
-// (cell form).
-std::string_view CoreCells(std::string_view cells)
-{
-    if (StartsWithParagraphMark(cells))
-        cells.remove_prefix(2);
-    const auto blank = [](std::string_view c) { return c[1] == '\0' && (c[0] == ' ' || c[0] == '\t'); };
-    while (cells.size() >= 2 && blank(cells.substr(0, 2)))
-        cells.remove_prefix(2);
-    while (cells.size() >= 2 && blank(cells.substr(cells.size() - 2)))
-        cells.remove_suffix(2);
-    return cells;
 }
 
 // Replaces the text of `run` after its paragraph mark by GBK `text`. A text
@@ -83,7 +49,7 @@ void ReplaceRunText(CTextRow& row, CSentence& run, const GbkString& text)
     for (PlainParagraph& p : SplitPlainText(text.bytes()))
         for (PlainPiece& piece : p.pieces)
             pieces.push_back(std::move(piece));
-    std::string first = run.StartsWithMark() ? std::string("\x0D\0", 2) : std::string();
+    std::string first = run.StartsWithMark() ? std::string(kParagraphMark, 2) : std::string();
     if (!pieces.empty())
         first += pieces.front().cells;
     run.SetText(first);
@@ -113,18 +79,7 @@ TextPosition CTextObj::PositionAt(Point point) const
     while (k + 1 < row.RunCount() && row.Run(k)->GetRight() <= x)
         ++k;
     const CSentence& run = *row.Run(k);
-    // Advances are in 0.01 mm; the boundary nearest to x is the first whose
-    // character's middle lies right of it.
-    std::vector<int> advances;
-    run.DrawnAdvances(&advances);
-    const int64_t target = int64_t(10) * (x - run.GetLeft());
-    int64_t sum = 0;
-    std::size_t i = 0;
-    while (i < advances.size() && target >= sum + advances[i] / 2) {
-        sum += advances[i];
-        ++i;
-    }
-    return {r, k, static_cast<int32_t>(std::min(i * 2, run.GetLength()))};
+    return {r, k, static_cast<int32_t>(run.OffsetAtX(x - run.GetLeft()))};
 }
 
 bool CTextObj::ClickRun(ObjectView& view, Point point, uint32_t flags, ClickKeys keys)
@@ -159,16 +114,14 @@ bool CTextObj::ClickRun(ObjectView& view, Point point, uint32_t flags, ClickKeys
     // Check boxes and input menus change the text: not in a read-only
     // document (filling in a form is what they are for).
     const bool readOnly = view.Protection() == DocProtection::ReadOnly;
-    const std::string upper = UpperGbk(instruction.bytes());
-    if (upper == kCheckBox) {
+    const std::string upper = GbkAsciiUpper(instruction.bytes());
+    if (upper == CSentence::kCheckBoxInstruction) {
         if (readOnly)
             return false;
-        const std::string_view core = CoreCells(run->TextRef());
-        const std::string box = GbkToCells(Gbk("□").bytes());
-        const std::string ticked = GbkToCells("R");
-        if (core != box && core != ticked)
+        const std::string core = run->TrimmedText();
+        const bool tick = core == Gbk("□").bytes();
+        if (!tick && core != "R")
             return false;   // the box was edited away: nothing to toggle
-        const bool tick = core == box;
         ReplaceRunText(*row, *run, tick ? GbkString("R") : Gbk("□"));
         run->SetAttributeValue(kAttrFontName, tick ? GbkString("Wingdings 2") : GbkString("Times New Roman"));
         Reformat(view, 0, false);

@@ -850,13 +850,8 @@ std::optional<CTextObj::CaretPlace> CTextObj::CaretPlacement() const
     const CSentence* run = row->Run(p.run);
     if (!run)
         return CaretPlace{{row->GetLeft(), row->GetTop()}, row->GetBottom() - row->GetTop()};
-    std::vector<int> advances;
-    run->DrawnAdvances(&advances);
-    int64_t sum = 0;
-    for (int i = 0; i < p.offset / 2 && i < static_cast<int>(advances.size()); ++i)
-        sum += advances[static_cast<std::size_t>(i)];
     const Rect r = run->GetBounds();
-    return CaretPlace{{row->GetLeft() + r.left + static_cast<int>((sum + 5) / 10), row->GetTop() + r.top},
+    return CaretPlace{{row->GetLeft() + r.left + run->XOfOffset(static_cast<std::size_t>(p.offset)), row->GetTop() + r.top},
                       r.bottom - r.top};
 }
 
