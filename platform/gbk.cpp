@@ -208,21 +208,6 @@ std::string GbkAsciiUpper(std::string_view bytes)
     return out;
 }
 
-std::string ToCellForm(std::string_view gbk)
-{
-    std::string cells;
-    cells.reserve(gbk.size() * 2);
-    for (std::size_t i = 0; i < gbk.size(); ++i) {
-        const auto b = static_cast<unsigned char>(gbk[i]);
-        cells += gbk[i];
-        if (b >= 0x80 && i + 1 < gbk.size())
-            cells += gbk[++i];
-        else
-            cells += '\0';
-    }
-    return cells;
-}
-
 std::string FromCellForm(std::string_view cells)
 {
     std::string text;
@@ -230,22 +215,12 @@ std::string FromCellForm(std::string_view cells)
     for (std::size_t i = 0; i < cells.size(); i += 2) {
         const auto b = static_cast<unsigned char>(cells[i]);
         text += cells[i];
-        // A zero after a high byte is only the padding that ToCellForm gave
-        // a lone lead byte at the end; passing it on would put a NUL into
-        // the text. A trailing odd byte has no partner to pass on.
+        // A zero after a high byte is only the padding a lone lead byte
+        // was given; passing it on would put a NUL into the text. A trailing odd byte has no partner to pass on.
         if (b >= 0x80 && i + 1 < cells.size() && cells[i + 1] != '\0')
             text += cells[i + 1];
     }
     return text;
-}
-
-std::string CellFormFirstBytes(std::string_view cells)
-{
-    std::string out;
-    out.reserve((cells.size() + 1) / 2);
-    for (std::size_t i = 0; i < cells.size(); i += 2)
-        out += cells[i];
-    return out;
 }
 
 } // namespace lanmo

@@ -92,17 +92,13 @@ std::string GbkAsciiUpper(std::string_view bytes);
 
 // The cell form of text: every character in exactly two bytes. A double-byte
 // character is its lead and trail byte; a single-byte character is the byte
-// and 0x00; the paragraph mark is 0x0D 0x00. Conversion from ordinary text
-// takes a byte of 0x80 or above together with the byte after it (a lone one
-// at the end gets 0x00 as its partner); conversion back turns a pair with a
-// first byte below 0x80 into that one byte and any other pair into both bytes,
-// except that the 0x00 partner of a lone high byte is dropped again (it is
-// padding, and a NUL inside text would cut it short) and an odd last byte of
-// damaged cell text comes back alone.
-std::string ToCellForm(std::string_view gbk);
+// and 0x00; the paragraph mark is 0x0D 0x00 (text goes into it by whole
+// characters, see GbkToCells of the text engine). Conversion back turns a
+// pair with a first byte below 0x80 into that one byte and any other pair
+// into both bytes, except that the 0x00 partner of a lone high byte is
+// dropped (it is padding, and a NUL inside text would cut it short) and an
+// odd last byte of damaged cell text comes back alone.
 std::string FromCellForm(std::string_view cells);
-// Keeps only the first byte of every pair (used when a Latin run is drawn).
-std::string CellFormFirstBytes(std::string_view cells);
 
 inline constexpr char kParagraphMark[2] = {'\x0D', '\x00'};
 

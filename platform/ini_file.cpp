@@ -4,6 +4,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <utility>
 #include <climits>
 
 namespace lanmo {
@@ -93,10 +94,8 @@ void IniFile::Parse(std::string_view bytes)
                 continue;
             }
             const GbkString name(std::string(Trim(line.substr(1, close - 1))));
-            auto it = std::find_if(sections_.begin(), sections_.end(),
-                                   [&](const Section& s) { return s.name == name; });
             // A repeated section continues the first one of that name.
-            current = it != sections_.end() ? &*it : &sections_.emplace_back(Section{name, {}});
+            current = &SectionFor(name);
             continue;
         }
         const std::size_t eq = line.find('=');
@@ -111,6 +110,26 @@ void IniFile::Parse(std::string_view bytes)
         if (!known)
             current->entries.push_back(Entry{std::move(key), GbkString(std::string(Trim(line.substr(eq + 1))))});
     }
+}
+
+const IniFile::Section* IniFile::FindSection(const GbkString& name) const
+{
+    for (const Section& s : sections_)
+        if (s.name == name)
+            return &s;
+    return nullptr;
+}
+
+IniFile::Section* IniFile::FindSection(const GbkString& name)
+{
+    return const_cast<Section*>(std::as_const(*this).FindSection(name));
+}
+
+IniFile::Section& IniFile::SectionFor(const GbkString& name)
+{
+    if (Section* s = FindSection(name))
+        return *s;
+    return sections_.emplace_back(Section{name, {}});
 }
 
 std::string IniFile::Serialize() const
@@ -134,14 +153,10 @@ std::string IniFile::Serialize() const
 
 std::optional<GbkString> IniFile::Value(const GbkString& section, const GbkString& key) const
 {
-    for (const Section& s : sections_) {
-        if (s.name != section)
-            continue;
-        for (const Entry& e : s.entries)
+    if (const Section* s = FindSection(section))
+        for (const Entry& e : s->entries)
             if (e.key == key)
                 return e.value;
-        break;
-    }
     return std::nullopt;
 }
 
@@ -175,9 +190,7 @@ int IniFile::Int(const GbkString& section, const GbkString& key, int fallback) c
 
 void IniFile::SetString(const GbkString& section, const GbkString& key, const GbkString& value)
 {
-    auto sit = std::find_if(sections_.begin(), sections_.end(),
-                            [&](const Section& s) { return s.name == section; });
-    Section& s = sit != sections_.end() ? *sit : sections_.emplace_back(Section{section, {}});
+    Section& s = SectionFor(section);
     auto eit = std::find_if(s.entries.begin(), s.entries.end(), [&](const Entry& e) { return e.key == key; });
     if (eit != s.entries.end())
         eit->value = value;
@@ -192,12 +205,8 @@ void IniFile::SetInt(const GbkString& section, const GbkString& key, int value)
 
 void IniFile::RemoveKey(const GbkString& section, const GbkString& key)
 {
-    for (Section& s : sections_) {
-        if (s.name != section)
-            continue;
-        std::erase_if(s.entries, [&](const Entry& e) { return e.key == key; });
-        return;
-    }
+    if (Section* s = FindSection(section))
+        std::erase_if(s->entries, [&](const Entry& e) { return e.key == key; });
 }
 
 std::vector<GbkString> IniFile::Sections() const
@@ -212,13 +221,9 @@ std::vector<GbkString> IniFile::Sections() const
 std::vector<GbkString> IniFile::Keys(const GbkString& section) const
 {
     std::vector<GbkString> keys;
-    for (const Section& s : sections_) {
-        if (s.name != section)
-            continue;
-        for (const Entry& e : s.entries)
+    if (const Section* s = FindSection(section))
+        for (const Entry& e : s->entries)
             keys.push_back(e.key);
-        break;
-    }
     return keys;
 }
 

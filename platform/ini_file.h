@@ -52,6 +52,10 @@ private:
     struct Entry { GbkString key; GbkString value; };
     struct Section { GbkString name; std::vector<Entry> entries; };
     std::vector<Section> sections_;
+    const Section* FindSection(const GbkString& name) const;
+    Section* FindSection(const GbkString& name);
+    // The section of that name, appended when there is none.
+    Section& SectionFor(const GbkString& name);
 };
 
 } // namespace lanmo

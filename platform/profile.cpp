@@ -89,12 +89,22 @@ bool Profile::WriteString(const GbkString& section, const GbkString& key, const 
     return WriteValue(path_, [&](IniFile& ini) { ini.SetString(section, key, value); });
 }
 
-bool Profile::AltSel() const { return GetInt(SettingsSection(), GbkString("AltSel"), 1) != 0; }
-GbkString Profile::Owner() const { return GetString(SettingsSection(), GbkString("Owner")); }
-GbkString Profile::CompanyName() const { return GetString(SettingsSection(), GbkString("CompanyName")); }
-int Profile::MirrorFactor() const { return GetInt(SettingsSection(), GbkString("MirrorFactor"), 15); }
-int Profile::MaxUndoTimes() const { return GetInt(SettingsSection(), GbkString("MaxUndoTimes"), 30); }
-int Profile::MoveStep() const { return GetInt(SettingsSection(), GbkString("MoveStep"), 2); }
-int Profile::MaxIterriveCount() const { return GetInt(SettingsSection(), GbkString("MaxIterriveCount"), 200); }
+int Profile::SettingInt(std::string_view key, int fallback) const
+{
+    return GetInt(SettingsSection(), GbkString(std::string(key)), fallback);
+}
+
+GbkString Profile::SettingString(std::string_view key) const
+{
+    return GetString(SettingsSection(), GbkString(std::string(key)));
+}
+
+bool Profile::AltSel() const { return SettingInt("AltSel", 1) != 0; }
+GbkString Profile::Owner() const { return SettingString("Owner"); }
+GbkString Profile::CompanyName() const { return SettingString("CompanyName"); }
+int Profile::MirrorFactor() const { return SettingInt("MirrorFactor", 15); }
+int Profile::MaxUndoTimes() const { return SettingInt("MaxUndoTimes", 30); }
+int Profile::MoveStep() const { return SettingInt("MoveStep", 2); }
+int Profile::MaxIterriveCount() const { return SettingInt("MaxIterriveCount", 200); }
 
 } // namespace lanmo

@@ -7,6 +7,7 @@
 #include "platform/gbk.h"
 
 #include <string>
+#include <string_view>
 
 namespace lanmo {
 
@@ -26,6 +27,10 @@ public:
     GbkString GetString(const GbkString& section, const GbkString& key, const GbkString& fallback = {}) const;
     bool WriteInt(const GbkString& section, const GbkString& key, int value);
     bool WriteString(const GbkString& section, const GbkString& key, const GbkString& value);
+
+    // A value of section "Settings".
+    int SettingInt(std::string_view key, int fallback) const;
+    GbkString SettingString(std::string_view key) const;
 
     // Section "Settings" with its defaults.
     bool AltSel() const;                 // "AltSel", default 1 (objects behind the text need Alt)

@@ -16,23 +16,6 @@ namespace {
 
 PromptService* g_installed = nullptr;
 
-PromptAnswer DefaultAnswer(PromptButtons buttons)
-{
-    switch (buttons) {
-    case PromptButtons::OkCancel:
-    case PromptButtons::YesNoCancel:
-    case PromptButtons::RetryCancel:
-        return PromptAnswer::Cancel;
-    case PromptButtons::YesNo:
-        return PromptAnswer::No;
-    case PromptButtons::AbortRetryIgnore:
-        return PromptAnswer::Abort;
-    case PromptButtons::Ok:
-        break;
-    }
-    return PromptAnswer::Ok;
-}
-
 bool Offers(PromptButtons buttons, PromptAnswer answer)
 {
     using A = PromptAnswer;
@@ -87,6 +70,23 @@ std::optional<PromptAnswer> FromQt(QMessageBox::StandardButton button)
 }
 
 } // namespace
+
+PromptAnswer DefaultAnswer(PromptButtons buttons)
+{
+    switch (buttons) {
+    case PromptButtons::OkCancel:
+    case PromptButtons::YesNoCancel:
+    case PromptButtons::RetryCancel:
+        return PromptAnswer::Cancel;
+    case PromptButtons::YesNo:
+        return PromptAnswer::No;
+    case PromptButtons::AbortRetryIgnore:
+        return PromptAnswer::Abort;
+    case PromptButtons::Ok:
+        break;
+    }
+    return PromptAnswer::Ok;
+}
 
 PromptService& PromptService::Current()
 {

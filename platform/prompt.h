@@ -18,6 +18,10 @@ enum class PromptIcon { None, Information, Question, Warning, Error };
 enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
 enum class PromptAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
 
+// The cautious answer of a box closed without a choice: Cancel where there
+// is one, No for Yes/No, Abort for Abort/Retry/Ignore, else Ok.
+PromptAnswer DefaultAnswer(PromptButtons buttons);
+
 // A small input dialog: a caption, a label and one line of text.
 struct InputRequest {
     QString caption;

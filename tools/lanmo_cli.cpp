@@ -34,11 +34,7 @@ public:
     PromptAnswer Message(const QString& text, const QString&, PromptIcon, PromptButtons buttons) override
     {
         lastMessage = text;
-        switch (buttons) {
-        case PromptButtons::YesNo: return PromptAnswer::No;
-        case PromptButtons::Ok: return PromptAnswer::Ok;
-        default: return PromptAnswer::Cancel;
-        }
+        return DefaultAnswer(buttons);
     }
     std::optional<QString> Input(const InputRequest&) override { return std::nullopt; }
 

@@ -1,7 +1,7 @@
 #include "component/model/basic_obj.h"
 
 #include "component/model/archive.h"
-
+#include "component/model/class_kind.h"
 #include "platform/draw/draw_context.h"
 
 #include <algorithm>
@@ -183,8 +183,7 @@ std::optional<Point> CBasicObj::GetHandlePoint(const ObjectView&, int n) const
 
 std::vector<HandleMark> CBasicObj::HandleMarks(const ObjectView& view, bool small) const
 {
-    const RuntimeClass* line = FindRuntimeClass("CLine");
-    const bool smallSquares = small && !(line && IsKindOf(*line));
+    const bool smallSquares = small && !IsKindOfName(*this, "CLine");
     const int side = smallSquares ? 5 : 7;
     const int offset = smallSquares ? -2 : -3;
     std::vector<HandleMark> marks;
@@ -234,15 +233,7 @@ Rect CBasicObj::MoveHandleEdges(Rect r, int handle, Point point)
 int32_t CBasicObj::AngleTowards(Point point) const
 {
     const Rect b = GetBounds();
-    const double dx = static_cast<double>(point.x) - Mid(b.left, b.right);
-    // Document y grows downwards; angles count counter-clockwise.
-    const double dy = static_cast<double>(Mid(b.top, b.bottom)) - point.y;
-    if (dx == 0 && dy == 0)
-        return 0;
-    double degrees = std::atan2(dy, dx) * 180.0 / std::numbers::pi;
-    if (degrees < 0)
-        degrees += 360.0;
-    const auto tenths = static_cast<int32_t>(degrees * 10.0);
+    const auto tenths = static_cast<int32_t>(RayAngle({Mid(b.left, b.right), Mid(b.top, b.bottom)}, point) * 10.0);
     return tenths >= 3600 ? 0 : tenths;
 }
 

@@ -44,18 +44,21 @@ DocFileResult ReadDocumentFile(CTamselData& doc, const QString& path, const GbkS
     if (!file.open(QIODevice::ReadOnly)) {
         return {DocFileStatus::CannotOpen, file.errorString()};
     }
-    doc.Reset();
-    if (file.size() == 0)
+    // Reading a record starts from a reset document; an empty file is one.
+    if (file.size() == 0) {
+        doc.Reset();
         return {};
+    }
     CArchive ar(CArchive::Mode::Load, file);
     return Load(doc, ar, password, mayPrompt);
 }
 
 DocFileResult ReadDocumentBytes(CTamselData& doc, const QByteArray& bytes, const GbkString& password, bool mayPrompt)
 {
-    doc.Reset();
-    if (bytes.isEmpty())
+    if (bytes.isEmpty()) {
+        doc.Reset();
         return {};
+    }
     CArchive ar(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     return Load(doc, ar, password, mayPrompt);
 }

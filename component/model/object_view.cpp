@@ -6,9 +6,9 @@ namespace lanmo {
 
 ObjectView::~ObjectView() = default;
 
-int ObjectView::DocToDevice(int v) const { return MulDiv(Zoom() * v, Dpi(), 25400); }
+int ObjectView::DocToDevice(int v) const { return lanmo::DocToDevice(v, Zoom(), Dpi()); }
 
-int ObjectView::DeviceToDoc(int p) const { return MulDiv(p, 25400, Dpi() * Zoom()); }
+int ObjectView::DeviceToDoc(int p) const { return lanmo::DeviceToDoc(p, Zoom(), Dpi()); }
 
 Point ObjectView::DocToDevice(Point p) const { return {DocToDevice(p.x), DocToDevice(p.y)}; }
 

@@ -6,7 +6,7 @@ namespace lanmo {
 
 int PasswordScrambleBase()
 {
-    return Profile::Instance().GetInt(Gbk("Settings"), Gbk(kPasswordOffsetKey), kDefaultPasswordOffset);
+    return Profile::Instance().SettingInt(kPasswordOffsetKey, kDefaultPasswordOffset);
 }
 
 uint8_t PasswordOffset(int base, std::size_t position)

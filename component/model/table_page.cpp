@@ -163,7 +163,7 @@ CBasicObj* CTablePage::ObjectAtPoint(const ObjectView& view, Point point, bool a
             return it->get();
     // Objects under the text are reached only with Alt unless the user
     // turned that safeguard off. The stored default is 1.
-    const bool altSel = Profile::Instance().GetInt(Gbk("Settings"), Gbk("AltSel"), 1) != 0;
+    const bool altSel = Profile::Instance().AltSel();
     if (!altSel || altDown) {
         for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
             if (!(*it)->IsAboveText() && (*it)->IntersectsRect(view, probe))

@@ -10,6 +10,11 @@
 
 namespace lanmo {
 
+GbkString WorkFormName(int number)
+{
+    return Gbk("工作表") + GbkString(std::to_string(number));
+}
+
 GbkString DocumentBanner()
 {
     return GbkString(std::string("Lanmo Tamsel Document"));
@@ -22,6 +27,12 @@ CTamselData::CTamselData()
 
 CTamselData::~CTamselData()
 {
+    DropContents();
+}
+
+void CTamselData::DropContents()
+{
+    // Last first, as owners delete what they own.
     activeWorkForm_ = nullptr;
     while (!docInfos_.empty())
         docInfos_.pop_back();
@@ -31,11 +42,7 @@ CTamselData::~CTamselData()
 
 void CTamselData::Reset()
 {
-    activeWorkForm_ = nullptr;
-    while (!docInfos_.empty())
-        docInfos_.pop_back();
-    while (!workForms_.empty())
-        workForms_.pop_back();
+    DropContents();
     m_formatWord = kFormatWord;
     m_fileVersion = kFileVersion;
     m_banner = DocumentBanner();
@@ -48,7 +55,7 @@ void CTamselData::Reset()
     m_imported = false;
     modified_ = false;
     changed_ = false;
-    AddWorkForm(CWorkForm::kFirstId, Gbk("工作表") + GbkString(std::string("1")));
+    AddWorkForm(CWorkForm::kFirstId, WorkFormName(1));
     docInfos_.push_back(std::make_unique<CDocInfo>());
     activeWorkForm_ = workForms_.front().get();
 }
@@ -198,18 +205,14 @@ bool CTamselData::Serialize(CArchive& ar, const GbkString& password, bool mayPro
     m_protectType = version == 2000 ? (protect == 0 ? 1 : 0) : protect;
     m_protectionPassword = ar.ReadString();
 
-    activeWorkForm_ = nullptr;
-    while (!docInfos_.empty())
-        docInfos_.pop_back();
-    while (!workForms_.empty())
-        workForms_.pop_back();
+    DropContents();
     workForms_ = ar.ReadOwnedArray<CWorkForm>();
     std::erase_if(workForms_, [](const auto& wf) { return !wf; });
     docInfos_ = ar.ReadOwnedArray<CDocInfo>();
     std::erase_if(docInfos_, [](const auto& info) { return !info; });
     // A document always has a work form to show.
     if (workForms_.empty())
-        AddWorkForm(CWorkForm::kFirstId, Gbk("工作表") + GbkString(std::string("1")));
+        AddWorkForm(CWorkForm::kFirstId, WorkFormName(1));
     GiveIdentifiers();
     return true;
 }

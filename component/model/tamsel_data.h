@@ -86,6 +86,8 @@ public:
 private:
     void Load(CArchive& ar);
     void GiveIdentifiers();
+    // Deletes the work forms and the document information.
+    void DropContents();
 
     std::vector<std::unique_ptr<CWorkForm>> workForms_;
     std::vector<std::unique_ptr<CDocInfo>> docInfos_;
@@ -96,5 +98,7 @@ private:
 
 // The banner every file carries.
 GbkString DocumentBanner();
+// The name a new work form gets: "工作表" and its number.
+GbkString WorkFormName(int number);
 
 } // namespace lanmo

@@ -13,7 +13,7 @@
 
 namespace lanmo {
 
-// The number a page shows (Part of the page-number settings): `format` 0
+// The number a page shows (from the page-number settings): `format` 0
 // means no number; `total` is empty unless the total is shown.
 struct PageNumber {
     int format = 0;

@@ -98,7 +98,7 @@ private:
                 // As the insert-work-form command does it.
                 ++doc_.m_workFormCounter;
                 wf = doc_.AddWorkForm(doc_.NextWorkFormId(),
-                                      Gbk("工作表") + GbkString(std::to_string(doc_.m_workFormCounter)));
+                                      WorkFormName(doc_.m_workFormCounter));
             }
             ++index;
             ReadWorkForm(*wf);

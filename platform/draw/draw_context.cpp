@@ -29,6 +29,9 @@ ColorRef FromQColor(const QColor& c)
 
 namespace {
 
+QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+QRectF ToQRectF(const Rect& r) { return QRectF(r.left, r.top, r.Width(), r.Height()); }
+
 // The outline of a figure runs through the centres of its border pixels, so
 // a one-pixel pen covers exactly l..r-1 on every side and curve; filling the
 // same path leaves the border to the pen.
@@ -101,7 +104,7 @@ Region Region::FromRect(const Rect& r)
 {
     const Rect n = r.Normalized();
     QPainterPath p;
-    p.addRect(QRectF(n.left, n.top, n.Width(), n.Height()));
+    p.addRect(ToQRectF(n));
     return Region(p);
 }
 
@@ -109,7 +112,7 @@ Region Region::FromEllipse(const Rect& r)
 {
     const Rect n = r.Normalized();
     QPainterPath p;
-    p.addEllipse(QRectF(n.left, n.top, n.Width(), n.Height()));
+    p.addEllipse(ToQRectF(n));
     return Region(p);
 }
 
@@ -117,7 +120,7 @@ Region Region::FromRoundRect(const Rect& r, int cw, int ch)
 {
     const Rect n = r.Normalized();
     QPainterPath p;
-    p.addRoundedRect(QRectF(n.left, n.top, n.Width(), n.Height()), std::abs(cw) / 2.0, std::abs(ch) / 2.0);
+    p.addRoundedRect(ToQRectF(n), std::abs(cw) / 2.0, std::abs(ch) / 2.0);
     return Region(p);
 }
 
@@ -133,13 +136,13 @@ Region Region::FromPolygon(std::span<const Point> pts, FillRule rule)
 Region Region::FromPie(const Rect& r, Point a, Point b)
 {
     const Rect n = r.Normalized();
-    return Region(ArcPath(QRectF(n.left, n.top, n.Width(), n.Height()), a, b, ArcKind::Pie));
+    return Region(ArcPath(ToQRectF(n), a, b, ArcKind::Pie));
 }
 
 Region Region::FromChord(const Rect& r, Point a, Point b)
 {
     const Rect n = r.Normalized();
-    return Region(ArcPath(QRectF(n.left, n.top, n.Width(), n.Height()), a, b, ArcKind::Chord));
+    return Region(ArcPath(ToQRectF(n), a, b, ArcKind::Chord));
 }
 
 Region Region::United(const Region& other) const
@@ -163,7 +166,7 @@ bool Region::Intersects(const Rect& r) const
     // edge counts once, as for the device's regions.
     if (n.Width() == 1 && n.Height() == 1)
         return path_.contains(QPointF(n.left + 0.5, n.top + 0.5));
-    return path_.intersects(QRectF(n.left, n.top, n.Width(), n.Height()));
+    return path_.intersects(ToQRectF(n));
 }
 
 Rect Region::Bounds() const
@@ -235,12 +238,12 @@ void DrawContext::SetAntialiasing(bool on)
 
 int DrawContext::ToDevice(int v) const
 {
-    return MulDiv(zoom_ * v, dpi_, 25400);
+    return DocToDevice(v, zoom_, dpi_);
 }
 
 int DrawContext::ToDoc(int pixels) const
 {
-    return MulDiv(pixels, 25400, dpi_ * zoom_);
+    return DeviceToDoc(pixels, zoom_, dpi_);
 }
 
 void DrawContext::MoveOrigin(int dx, int dy)
@@ -270,16 +273,14 @@ void DrawContext::Restore()
     textColor_ = s.textColor;
     opaque_ = s.opaque;
     background_ = s.background;
-    if (!(font_.face == s.font.face && font_.height == s.font.height && font_.weight == s.font.weight
-          && font_.italic == s.font.italic && font_.underline == s.font.underline
-          && font_.strikeOut == s.font.strikeOut && font_.escapement == s.font.escapement))
+    if (font_ != s.font)
         SetFont(s.font);
 }
 
 void DrawContext::IntersectClip(const Rect& r)
 {
     const Rect n = r.Normalized();
-    painter_->setClipRect(QRect(n.left, n.top, n.Width(), n.Height()), Qt::IntersectClip);
+    painter_->setClipRect(ToQRect(n), Qt::IntersectClip);
 }
 
 void DrawContext::IntersectClip(const Region& region)
@@ -484,7 +485,7 @@ void DrawContext::FillRect(const Rect& r, const Brush& brush)
     painter_->save();
     painter_->setPen(Qt::NoPen);
     ApplyBrush(brush);
-    painter_->drawRect(QRect(n.left, n.top, n.Width(), n.Height()));
+    painter_->drawRect(ToQRect(n));
     painter_->restore();
 }
 
@@ -522,10 +523,10 @@ void DrawContext::InvertRect(const Rect& r)
     painter_->save();
     if (painter_->paintEngine()->hasFeature(QPaintEngine::RasterOpModes)) {
         painter_->setCompositionMode(QPainter::RasterOp_NotDestination);
-        painter_->fillRect(QRect(n.left, n.top, n.Width(), n.Height()), Qt::black);
+        painter_->fillRect(ToQRect(n), Qt::black);
     } else {
         painter_->setCompositionMode(QPainter::CompositionMode_Difference);
-        painter_->fillRect(QRect(n.left, n.top, n.Width(), n.Height()), Qt::white);
+        painter_->fillRect(ToQRect(n), Qt::white);
     }
     painter_->restore();
 }
@@ -635,7 +636,7 @@ void DrawContext::DrawCompoundBorder(const Rect& r, int style, ColorRef color, u
     painter_->save();
     const Rect clip{n.left - ((sides & kSideLeft) ? band : 0), n.top - ((sides & kSideTop) ? band : 0),
                     n.right + ((sides & kSideRight) ? band : 0), n.bottom + ((sides & kSideBottom) ? band : 0)};
-    painter_->setClipRect(QRect(clip.left, clip.top, clip.Width(), clip.Height()), Qt::IntersectClip);
+    painter_->setClipRect(ToQRect(clip), Qt::IntersectClip);
     const auto upper = CompoundStrokes(style, thin, thick, true);
     const auto lower = CompoundStrokes(style, thin, thick, false);
     // The k-th stroke of each side runs on to the k-th stroke of the
@@ -716,8 +717,8 @@ void DrawContext::DrawImage(const Rect& target, const QImage& image, const Rect&
 
 QImage MakePageImage(Size docSize, int zoomPercent, int dpi)
 {
-    const int w = std::max(1, MulDiv(zoomPercent * docSize.cx, dpi, 25400));
-    const int h = std::max(1, MulDiv(zoomPercent * docSize.cy, dpi, 25400));
+    const int w = std::max(1, DocToDevice(docSize.cx, zoomPercent, dpi));
+    const int h = std::max(1, DocToDevice(docSize.cy, zoomPercent, dpi));
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(Qt::white);
     const int dpm = MulDiv(dpi, 10000, 254);

@@ -100,6 +100,8 @@ struct FontSpec {
     bool underline = false;
     bool strikeOut = false;
     int escapement = 0;
+
+    friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
 
 // Sides of a rectangle for compound borders.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace lanmo {
 
@@ -43,30 +44,44 @@ constexpr std::array kFaces{
     FaceEntry{"Consolas", kMono},         FaceEntry{"Lucida Console", kMono},
 };
 
+const char* const kFamilies[] = {kSerifCjk, kSansCjk, kKai, kSerif, kSans, kMono};
+
+// The face table and the installed families, decoded once: fonts are looked
+// up for every run drawn.
+struct DecodedFace {
+    QString face;
+    QString family;
+};
+const std::vector<DecodedFace>& DecodedFaces()
+{
+    static const std::vector<DecodedFace> faces = [] {
+        std::vector<DecodedFace> out;
+        for (const FaceEntry& e : kFaces)
+            out.push_back({QString::fromUtf8(e.face), QString::fromUtf8(e.family)});
+        // Installed families are taken as they are.
+        for (const char* family : kFamilies)
+            out.push_back({QString::fromUtf8(family), QString::fromUtf8(family)});
+        return out;
+    }();
+    return faces;
+}
+
 } // namespace
 
 QString InstalledFamily(const QString& face)
 {
     const QString trimmed = face.trimmed();
-    for (const FaceEntry& e : kFaces) {
-        if (trimmed.compare(QString::fromUtf8(e.face), Qt::CaseInsensitive) == 0)
-            return QString::fromUtf8(e.family);
-    }
-    // Installed families are taken as they are.
-    for (const char* family : {kSerifCjk, kSansCjk, kKai, kSerif, kSans, kMono}) {
-        if (trimmed.compare(QString::fromUtf8(family), Qt::CaseInsensitive) == 0)
-            return QString::fromUtf8(family);
-    }
+    for (const DecodedFace& e : DecodedFaces())
+        if (trimmed.compare(e.face, Qt::CaseInsensitive) == 0)
+            return e.family;
     return QString::fromUtf8(kSerifCjk);
 }
 
 QStringList KnownFaceNames()
 {
     QStringList names;
-    for (const FaceEntry& e : kFaces)
-        names << QString::fromUtf8(e.face);
-    for (const char* family : {kSerifCjk, kSansCjk, kKai, kSerif, kSans, kMono})
-        names << QString::fromUtf8(family);
+    for (const DecodedFace& e : DecodedFaces())
+        names << e.face;
     names.removeDuplicates();
     return names;
 }

@@ -127,27 +127,32 @@ TEST(Gbk, IteratorWalksWholeCharacters)
     }
 }
 
+// Upper-casing touches ASCII letters only, never the trail byte of a
+// double-byte character that happens to look like one.
+TEST(Gbk, AsciiUpperKeepsDoubleByteCharacters)
+{
+    EXPECT_EQ(GbkAsciiUpper("menu(\x81\x61|b)"), "MENU(\x81\x61|B)");
+    EXPECT_EQ(GbkAsciiUpper("checkbox()"), "CHECKBOX()");
+    EXPECT_EQ(GbkAsciiUpper("z\x81"), "Z\x81");   // a lone lead byte at the end
+}
+
 TEST(Gbk, CellForm)
 {
-    struct Case { std::string text; std::string cells; std::string firstBytes; };
+    struct Case { std::string text; std::string cells; };
     const Case cases[] = {
-        {"", "", ""},
-        {"ab", "a\0b\0"s, "ab"},
-        {"\xCB\xCE" "A\r", "\xCB\xCE" "A\0\r\0"s, "\xCB" "A\r"},
-        {"\x80\x41", "\x80\x41"s, "\x80"},          // any high byte takes its partner
-        {"x\xCB", "x\0\xCB\0"s, "x\xCB"},          // lone high byte at the end
+        {"", ""},
+        {"ab", "a\0b\0"s},
+        {"\xCB\xCE" "A\r", "\xCB\xCE" "A\0\r\0"s},
+        {"\x80\x41", "\x80\x41"s},          // a high first byte keeps its partner
+        {"x\xCB", "x\0\xCB\0"s},           // a lone high byte loses its padding
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ToCellForm(c.text), c.cells);
+    for (const Case& c : cases)
         EXPECT_EQ(FromCellForm(c.cells), c.text);
-        EXPECT_EQ(CellFormFirstBytes(c.cells), c.firstBytes);
-    }
     EXPECT_EQ(std::string(kParagraphMark, 2), "\r\0"s);
     EXPECT_EQ(FromCellForm("\r\0"s), "\r");
     // Damaged cell text with an odd length loses nothing and reads no further.
     EXPECT_EQ(FromCellForm("a\0b"s), "ab");
     EXPECT_EQ(FromCellForm("a\0\xCB"s), "a\xCB");
-    EXPECT_EQ(CellFormFirstBytes("a\0b"s), "ab");
 }
 
 } // namespace

@@ -75,6 +75,16 @@ TEST_F(BasicObjTest, PageLinkAndIndex)
     EXPECT_EQ(o.GetWrapDistances(), (Rect{1, 2, 3, 4}));
 }
 
+// A view converts lengths without overflowing on the way, as far out as a
+// stored 32-bit coordinate may lie.
+TEST_F(BasicObjTest, ViewConversionsDoNotOverflow)
+{
+    const FixedScaleView view(400, 600);
+    EXPECT_EQ(view.DocToDevice(10'000'000), 94'488'189);
+    EXPECT_EQ(view.DeviceToDoc(94'488'189), 10'000'000);
+    EXPECT_EQ(view.DocToDevice(Point{-10'000'000, 254}), (Point{-94'488'189, 2400}));
+}
+
 TEST_F(BasicObjTest, BoundsOperations)
 {
     struct Case {

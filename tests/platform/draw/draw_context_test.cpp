@@ -1,6 +1,8 @@
 #include "platform/draw/draw_context.h"
 #include "platform/draw/font_table.h"
 
+#include "tests/support/colours.h"
+
 #include <QFontInfo>
 #include <gtest/gtest.h>
 
@@ -9,14 +11,14 @@
 namespace lanmo {
 namespace {
 
-constexpr ColorRef kRed = 0x0000FF;
-constexpr ColorRef kBlue = 0xFF0000;
-constexpr ColorRef kBlack = 0;
-constexpr ColorRef kWhite = 0xFFFFFF;
+using test::kBlack;
+using test::kBlue;
+using test::kRed;
+using test::kWhite;
 
 ColorRef At(const QImage& img, int x, int y)
 {
-    return FromQColor(img.pixelColor(x, y));
+    return test::Pixel(img, x, y);
 }
 
 QImage Blank(int w = 40, int h = 40)
@@ -47,6 +49,10 @@ TEST(DrawContextTest, ConvertsThroughMulDiv)
     EXPECT_EQ(dc.ToDoc(794), 2101);   // 794 px = 2100.9 units
     dc.SetZoom(200);
     EXPECT_EQ(dc.ToDevice(254), 192);
+    // Zoom times length exceeds 32 bits long before the result does.
+    DrawContext fine(img, DeviceKind::Printer, 600, 400);
+    EXPECT_EQ(fine.ToDevice(10'000'000), 94'488'189);
+    EXPECT_EQ(fine.ToDoc(94'488'189), 10'000'000);
     const QImage page = MakePageImage({2100, 2970}, 100, 96);
     EXPECT_EQ(page.size(), QSize(794, 1123));
     EXPECT_EQ(At(page, 400, 500), kWhite);
