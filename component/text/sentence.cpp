@@ -55,13 +55,6 @@ void CSentence::Serialize(CArchive& ar)
         obj->SetParent(this);
 }
 
-std::unique_ptr<CBasicObj> CSentence::Clone() const
-{
-    auto copy = std::make_unique<CSentence>();
-    copy->CopyFrom(*this);
-    return copy;
-}
-
 void CSentence::CopyFrom(const CBasicObj& other)
 {
     CBasicObj::CopyFrom(other);

@@ -91,27 +91,33 @@ void CSentence::Draw(ObjectView& view, DrawContext& dc)
     // layout rounds run widths.
     std::vector<int> advances;
     DrawnAdvances(&advances);
+    // The characters decoded in one go: every cell is one character of the
+    // basic plane, so the decoded text has a unit per cell. Should it not
+    // (damaged text), each cell is decoded on its own.
+    const QString decoded = GbkString(FromCellForm(text_.view().substr(first))).ToQString();
+    const bool perCell = decoded.size() * 2 == static_cast<qsizetype>(text_.size() - first);
     std::vector<Glyph> glyphs;
     glyphs.reserve(advances.size());
     int64_t sum = 0;
     for (std::size_t i = 0; i + 1 < text_.size() && i / 2 < advances.size(); i += 2) {
         const int x = view.DocToDevice(static_cast<int>((sum + 5) / 10));
         sum += advances[i / 2];
-        if (i < first)
-            continue;
         const auto b = static_cast<unsigned char>(text_[i]);
-        std::string gbk;
-        gbk += text_[i];
+        if (i < first || b < 0x20)
+            continue;
+        if (perCell) {
+            glyphs.push_back({QString(decoded[static_cast<qsizetype>((i - first) / 2)]), x});
+            continue;
+        }
+        std::string gbk(1, text_[i]);
         if (b >= 0x80 && text_[i + 1] != '\0')
             gbk += text_[i + 1];
-        if (b < 0x20)
-            continue;
         glyphs.push_back({GbkString(std::move(gbk)).ToQString(), x});
     }
 
     DrawContext::Saver saver(dc);
-    if (!(ClipRect() == Rect{})) {
-        const Rect c = ClipRect().Offset(-bounds_.left, -bounds_.top);
+    if (const Rect clip = ClipRect(); !(clip == Rect{})) {
+        const Rect c = clip.Offset(-bounds_.left, -bounds_.top);
         dc.IntersectClip(Rect{view.DocToDevice(c.left), view.DocToDevice(c.top), view.DocToDevice(c.right),
                               view.DocToDevice(c.bottom)});
     }

@@ -43,18 +43,6 @@ void CTextObj::Serialize(CArchive& ar)
     anchor_ = caret_ = caretCopy_ = kNoPosition;
 }
 
-std::unique_ptr<CBasicObj> CTextObj::Clone() const
-{
-    std::unique_ptr<CSerializable> obj = GetRuntimeClass().CreateObject();
-    auto* box = dynamic_cast<CBasicObj*>(obj.get());
-    if (!box)
-        return nullptr;
-    obj.release();
-    std::unique_ptr<CBasicObj> copy(box);
-    copy->CopyFrom(*this);
-    return copy;
-}
-
 void CTextObj::CopyFrom(const CBasicObj& other)
 {
     CFilledObj::CopyFrom(other);
@@ -659,23 +647,32 @@ void InsertMarkAt(CTextObj& box, const CharAttributes& typing)
 
 } // namespace
 
+int CTextObj::FirstEditedRow() const
+{
+    if (HasSelection())
+        return std::max(0, std::min(anchor_.row, caret_.row));
+    return std::max(0, caret_.row);
+}
+
 void CTextObj::InsertTyped(ObjectView& view, const GbkString& text, bool overtype)
 {
+    const int first = FirstEditedRow();
     if (!rows_.empty()) {
         if (overtype && !HasSelection()) {
             const int64_t a = ToAbsolute(NormalizeCaret(caret_));
-            const auto n = static_cast<int64_t>(GbkToCells(text.bytes()).size());
-            DeleteRange(FromAbsolute(a), FromAbsolute(std::min(a + n, TextLength())));
+            const auto n = static_cast<int64_t>(2 * GbkCharCount(text.bytes()));
+            EraseBetween(FromAbsolute(a), FromAbsolute(std::min(a + n, TextLength())));
         }
         if (HasSelection())
-            DeleteSelection();
+            EraseBetween(anchor_, caret_);
         else
             ClearSelection();
     }
     // Change tracking is not kept yet: new text carries no revision record.
     typing_.SetEmend(nullptr);
-    InsertPlainText(text);
-    Reformat(view, std::max(0, caret_.row), false);
+    InsertPlainCells(text);
+    // One layout for the whole edit, from where it began.
+    Reformat(view, first, false);
     view.MarkModified();
     UpdateCaret(view);
 }
@@ -687,6 +684,14 @@ void CTextObj::InsertText(ObjectView& view, const GbkString& text)
 
 void CTextObj::InsertPlainText(const GbkString& text)
 {
+    InsertPlainCells(text);
+    const int64_t end = ToAbsolute(caret_);
+    ReformatText(0);
+    caret_ = anchor_ = caretCopy_ = FromAbsolute(end);
+}
+
+void CTextObj::InsertPlainCells(const GbkString& text)
+{
     const std::vector<PlainParagraph> paragraphs = SplitPlainText(text.bytes());
     for (std::size_t i = 0; i < paragraphs.size(); ++i) {
         if (i > 0) {
@@ -696,15 +701,12 @@ void CTextObj::InsertPlainText(const GbkString& text)
         for (const PlainPiece& piece : paragraphs[i].pieces)
             InsertCellsAtCaret(piece.cells, piece.latin);
     }
-    const int64_t end = ToAbsolute(caret_);
-    ReformatText(0);
-    caret_ = anchor_ = caretCopy_ = FromAbsolute(end);
 }
 
 void CTextObj::InsertParagraph(ObjectView& view)
 {
     if (HasSelection())
-        DeleteSelection();
+        EraseBetween(anchor_, caret_);
     EnsureFirstRow();
     InsertMarkAt(*this, typing_);
     const int64_t end = ToAbsolute(caret_);
@@ -715,6 +717,15 @@ void CTextObj::InsertParagraph(ObjectView& view)
 }
 
 void CTextObj::DeleteRange(TextPosition a, TextPosition b)
+{
+    const int64_t before = TextLength();
+    const int64_t from = EraseBetween(a, b);
+    if (TextLength() != before)
+        ReformatText(0);
+    caret_ = anchor_ = caretCopy_ = FromAbsolute(from);
+}
+
+int64_t CTextObj::EraseBetween(TextPosition a, TextPosition b)
 {
     int64_t from = ToAbsolute(a);
     int64_t to = ToAbsolute(b);
@@ -734,9 +745,9 @@ void CTextObj::DeleteRange(TextPosition a, TextPosition b)
                 acc += len;
             }
         }
-        ReformatText(0);
     }
     caret_ = anchor_ = caretCopy_ = FromAbsolute(from);
+    return from;
 }
 
 void CTextObj::DeleteSelection()
@@ -751,16 +762,16 @@ void CTextObj::DeleteForward(ObjectView& view)
 {
     if (rows_.empty())
         return;
+    const int first = FirstEditedRow();
     if (HasSelection()) {
-        DeleteSelection();
+        EraseBetween(anchor_, caret_);
     } else {
         const int64_t a = ToAbsolute(NormalizeCaret(caret_));
         if (a >= TextLength())
             return;
-        DeleteRange(FromAbsolute(a), FromAbsolute(a + 2));
-        caret_ = anchor_ = caretCopy_ = FromAbsolute(a);
+        EraseBetween(FromAbsolute(a), FromAbsolute(a + 2));
     }
-    Reformat(view, std::max(0, caret_.row), false);
+    Reformat(view, first, false);
     view.MarkModified();
     UpdateCaret(view);
 }
@@ -769,15 +780,17 @@ void CTextObj::DeleteBackward(ObjectView& view)
 {
     if (rows_.empty())
         return;
+    int first = FirstEditedRow();
     if (HasSelection()) {
-        DeleteSelection();
+        EraseBetween(anchor_, caret_);
     } else {
         const int64_t a = ToAbsolute(NormalizeCaret(caret_));
         if (a <= 0)
             return;
-        DeleteRange(FromAbsolute(a - 2), FromAbsolute(a));
+        EraseBetween(FromAbsolute(a - 2), FromAbsolute(a));
+        first = std::max(0, caret_.row);
     }
-    Reformat(view, std::max(0, caret_.row), false);
+    Reformat(view, first, false);
     view.MarkModified();
     UpdateCaret(view);
 }

@@ -28,7 +28,6 @@ public:
     ~CTextObj() override;
 
     void Serialize(CArchive& ar) override;
-    std::unique_ptr<CBasicObj> Clone() const override;
     void CopyFrom(const CBasicObj& other) override;
     void Draw(ObjectView& view, DrawContext& dc) override;
     // The text of the box in GBK, a CR LF between paragraphs.
@@ -230,6 +229,13 @@ private:
 
     template <class V> bool ApplyOver(ObjectView* view, int64_t from, int64_t to, int code, const V& value);
     void InsertCellsAtCaret(std::string_view cells, bool latin);
+    // The edits without laying the rows out again (the caller does, once):
+    // plain text at the caret (the caret after it), and the text between two
+    // positions (the caret where it began; returns that absolute offset).
+    void InsertPlainCells(const GbkString& text);
+    int64_t EraseBetween(TextPosition a, TextPosition b);
+    // The row an edit at the caret or over the selection starts in.
+    int FirstEditedRow() const;
     void EnsureFirstRow();
 
     std::vector<std::unique_ptr<CTextRow>> rows_;

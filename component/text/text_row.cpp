@@ -37,13 +37,6 @@ void CTextRow::Serialize(CArchive& ar)
     currentRun_ = 0;
 }
 
-std::unique_ptr<CBasicObj> CTextRow::Clone() const
-{
-    auto copy = std::make_unique<CTextRow>();
-    copy->CopyFrom(*this);
-    return copy;
-}
-
 void CTextRow::CopyFrom(const CBasicObj& other)
 {
     CBasicObj::CopyFrom(other);

@@ -20,7 +20,6 @@ public:
     ~CTextRow() override;
 
     void Serialize(CArchive& ar) override;
-    std::unique_ptr<CBasicObj> Clone() const override;
     void CopyFrom(const CBasicObj& other) override;
     void Draw(ObjectView& view, DrawContext& dc) override;
     GbkString GetText() const override;

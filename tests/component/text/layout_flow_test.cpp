@@ -189,18 +189,30 @@ TEST_F(LayoutFlowTest, LongTextLaysOutPageAfterPageAndReflowsLikeAFreshLayout)
     // layout a fresh document of the same text gets.
     const int mid = wf.GetPageCount() / 2 * 2;
     CTextObj& box = *Column(wf, mid);
+    const auto expectFreshLayout = [&](const char* after) {
+        ExpectSoundChain(wf);
+        CWorkForm fresh;
+        fresh.m_columnCount = 2;
+        fresh.AddPage();
+        Column(fresh, 0)->SetPlainText(Gbk(BodyText(wf)));
+        Column(fresh, 0)->ReformatText(0);
+        ASSERT_EQ(fresh.GetPageCount(), wf.GetPageCount()) << after;
+        for (int k = 0; Column(wf, k); ++k)
+            EXPECT_EQ(DumpTextLayout(*Column(wf, k)), DumpTextLayout(*Column(fresh, k))) << after << ", box " << k;
+    };
     box.SetCaret(box.FromAbsolute(40));
     box.InsertTyped(view_, Gbk("插入的字"), false);
-    ExpectSoundChain(wf);
-    CWorkForm fresh;
-    fresh.m_columnCount = 2;
-    fresh.AddPage();
-    std::string all = BodyText(wf);
-    Column(fresh, 0)->SetPlainText(Gbk(all));
-    Column(fresh, 0)->ReformatText(0);
-    ASSERT_EQ(fresh.GetPageCount(), wf.GetPageCount());
-    for (int k = 0; Column(wf, k); ++k)
-        EXPECT_EQ(DumpTextLayout(*Column(wf, k)), DumpTextLayout(*Column(fresh, k))) << "box " << k;
+    expectFreshLayout("typing");
+
+    // Deleting back over the start of a row pulls text up, and deleting a
+    // selection that spans rows closes the gap: each with one layout.
+    box.SetCaret({3, 0, static_cast<int32_t>(box.Row(3)->Run(0)->MinCaretOffset())});
+    for (int i = 0; i < 3; ++i)
+        box.DeleteBackward(view_);
+    expectFreshLayout("backspace");
+    box.SetSelection(box.FromAbsolute(10), box.FromAbsolute(300));
+    box.DeleteForward(view_);
+    expectFreshLayout("deleting a selection");
 }
 
 // ---------------------------------------------------------------- wrapping
