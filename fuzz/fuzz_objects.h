@@ -1,14 +1,16 @@
 #pragma once
-// What the object-stream fuzz bodies share: a view to draw in, writing one
-// object to bytes,
-// reading a stream of stored objects up to the first archive error, and
-// checking that an object reads back from what it wrote and writes the same
-// bytes again.
+// What the object-stream fuzz bodies share: a view and a small canvas to
+// draw in, writing one object to bytes, reading a stream of stored objects
+// up to the first archive error, and checking that an object reads back from
+// what it wrote and writes the same bytes again.
 
 #include "component/model/archive.h"
 #include "component/model/archive_error.h"
 #include "component/model/basic_obj.h"
 #include "component/model/object_view.h"
+#include "platform/draw/draw_context.h"
+
+#include <QImage>
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +24,24 @@ namespace lanmo::fuzz {
 class FuzzView : public FixedScaleView {
 public:
     FuzzView() : FixedScaleView(100, 96) {}
+};
+
+// A white 64 x 64 picture, the view and a context painting on the picture:
+// small, so that drawing whatever an input holds stays quick.
+struct FuzzCanvas {
+    FuzzCanvas() : dc(image, DeviceKind::Image, view.Dpi(), view.Zoom()) {}
+
+    QImage image = White(64, 64);
+    FuzzView view;
+    DrawContext dc;   // last: it paints on `image`
+
+private:
+    static QImage White(int w, int h)
+    {
+        QImage canvas(w, h, QImage::Format_RGB32);
+        canvas.fill(Qt::white);
+        return canvas;
+    }
 };
 
 inline QByteArray StoreObject(const CBasicObj& obj)

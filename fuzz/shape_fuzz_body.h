@@ -19,11 +19,6 @@
 
 namespace lanmo::fuzz {
 
-inline QByteArray StoreShape(const CBasicObj& obj)
-{
-    return StoreObject(obj);
-}
-
 // The objects the bytes hold, up to the first error; `complete` tells
 // whether the whole input was read.
 inline std::vector<std::unique_ptr<CBasicObj>> ReadShapes(const uint8_t* data, std::size_t size, bool* complete)
@@ -36,14 +31,17 @@ inline void FuzzShapes(const uint8_t* data, std::size_t size)
     RegisterDrawClasses();
     RegisterDrawJson();
     const auto shapes = ReadShapes(data, size, nullptr);
-    QImage canvas(64, 64, QImage::Format_RGB32);
-    canvas.fill(Qt::white);
-    FuzzView view;
-    DrawContext dc(canvas, DeviceKind::Image, view.Dpi(), view.Zoom());
+    FuzzCanvas canvas;
+    FuzzView& view = canvas.view;
+    DrawContext& dc = canvas.dc;
     for (const auto& shape : shapes) {
         if (!shape)
             continue;
         (void)ObjectToJson(*shape);
+        // What drawing a page does: ask whether the shape shows, test it
+        // against a small area, then draw it.
+        (void)shape->IsVisibleOn(view, dc);
+        (void)shape->IntersectsRect(view, {10, 10, 11, 11});
         shape->Draw(view, dc);
         RequireStableRecord(*shape);
     }

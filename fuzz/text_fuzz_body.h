@@ -15,8 +15,6 @@
 #include "fuzz/fuzz_objects.h"
 #include "platform/draw/draw_context.h"
 
-#include <QImage>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -39,10 +37,9 @@ inline void FuzzText(const uint8_t* data, std::size_t size)
     RegisterDrawClasses();
     RegisterTextClasses();
     const auto objects = ReadTextObjects(data, size, nullptr);
-    QImage canvas(64, 64, QImage::Format_RGB32);
-    canvas.fill(Qt::white);
-    FuzzView view;
-    DrawContext dc(canvas, DeviceKind::Image, view.Dpi(), view.Zoom());
+    FuzzCanvas canvas;
+    FuzzView& view = canvas.view;
+    DrawContext& dc = canvas.dc;
     for (const auto& obj : objects) {
         if (!obj)
             continue;

@@ -1,6 +1,5 @@
 #include "component/draw/circle.h"
 
-#include "component/draw/shape_sheet.h"
 #include "component/model/archive.h"
 
 #include <cmath>
@@ -65,11 +64,6 @@ void CCircle::Offset(int32_t dx, int32_t dy)
 std::optional<Point> CCircle::GetHandlePoint(const ObjectView&, int n) const
 {
     return circle_.HandlePoint(n);
-}
-
-HandleCursor CCircle::GetHandleCursor(int handle) const
-{
-    return CFilledObj::GetHandleCursor(handle);
 }
 
 bool CCircle::MoveHandleTo(int handle, Point point, ObjectView& view)
@@ -141,11 +135,6 @@ void CCircle::Draw(ObjectView& view, DrawContext& dc)
 void CCircle::AppendContextMenu(std::vector<ContextMenuItem>& menu)
 {
     AppendPropertiesItem(menu, "对象属性");
-}
-
-void CCircle::ShowProperties(ObjectView& view)
-{
-    RunShapeProperties(*this, view);
 }
 
 } // namespace lanmo

@@ -22,13 +22,11 @@ public:
     void SetBounds(int32_t l, int32_t t, int32_t r, int32_t b) override;
     void Offset(int32_t dx, int32_t dy) override;
     std::optional<Point> GetHandlePoint(const ObjectView& view, int n) const override;
-    HandleCursor GetHandleCursor(int handle) const override;
     bool MoveHandleTo(int handle, Point point, ObjectView& view) override;
     bool IntersectsRect(const ObjectView& view, const Rect& rect) const override;
     GbkString GetInfoText() const override;
     void Draw(ObjectView& view, DrawContext& dc) override;
     void AppendContextMenu(std::vector<ContextMenuItem>& menu) override;
-    void ShowProperties(ObjectView& view) override;
 
 
     Point Centre() const { return circle_.centre; }

@@ -31,8 +31,6 @@ public:
     // Takes the bytes of a BMP file as they are (checked when decoded).
     void SetBytes(QByteArray bmpFile);
     const QByteArray& Bytes() const { return bytes_; }
-    bool IsEmpty() const { return bytes_.isEmpty(); }
-    void Clear() { SetBytes({}); }
 
     // A bitmap from the bytes of a BMP, JPEG or PNG file, decoded in memory.
     // JPEG and PNG pictures are kept as 32-bit BMP files. Nothing when the

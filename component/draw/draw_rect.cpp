@@ -1,6 +1,5 @@
 #include "component/draw/draw_rect.h"
 
-#include "component/draw/shape_sheet.h"
 #include "component/model/archive.h"
 
 #include <cmath>
@@ -182,17 +181,7 @@ void CDrawRect::Draw(ObjectView& view, DrawContext& dc)
                 }
             };
             dc.SetSolidLinePen(pen_.style, pen_.color, pen_.width);
-            const bool solid = transparent_ == 0 && !fillImage_;
-            const bool hatched = hatchStyle_ != kHatchNone && !fillImage_;
-            if (solid) {
-                dc.SetBrush(Brush::Solid(fillColor_ & 0xFFFFFF));
-                figure(true);
-            }
-            if (hatched) {
-                dc.SetBrush(Brush::Hatched(hatchStyle_, hatchColor_ & 0xFFFFFF));
-                figure(true);
-            }
-            if (!solid && !hatched) {
+            if (!PaintFillPasses(dc, [&] { figure(true); })) {
                 dc.SetBrush(Brush::Null());
                 figure(false);
             }
@@ -298,11 +287,6 @@ bool CDrawRect::IntersectsRect(const ObjectView& view, const Rect& rect) const
 void CDrawRect::AppendContextMenu(std::vector<ContextMenuItem>& menu)
 {
     AppendPropertiesItem(menu, "对象属性");
-}
-
-void CDrawRect::ShowProperties(ObjectView& view)
-{
-    RunShapeProperties(*this, view);
 }
 
 } // namespace lanmo

@@ -29,11 +29,9 @@ public:
     bool IntersectsRect(const ObjectView& view, const Rect& rect) const override;
     void Draw(ObjectView& view, DrawContext& dc) override;
     void AppendContextMenu(std::vector<ContextMenuItem>& menu) override;
-    void ShowProperties(ObjectView& view) override;
 
 
     int16_t GetShape() const { return shape_; }
-    void SetShape(int16_t s) { shape_ = s; }
     int32_t GetShapeWidth() const { return sizeA_; }
     int32_t GetShapeHeight() const { return sizeB_; }
     void SetShapeSize(int32_t a, int32_t b) { sizeA_ = a; sizeB_ = b; }

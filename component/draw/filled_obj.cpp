@@ -97,69 +97,56 @@ void CFilledObj::SetTransparent(ObjectView& view, int transparent)
     Changed(view);
 }
 
-namespace {
-
 // Paints a figure with the object's fill: the solid colour, then the hatch
 // over it, with no outline.
 template <class Paint>
-void PaintFill(DrawContext& dc, int32_t transparent, uint32_t colour, int32_t hatch, uint32_t hatchColour, Paint paint)
+void CFilledObj::PaintFill(DrawContext& dc, Paint&& paint) const
 {
     DrawContext::Saver keep(dc);
     dc.SetPen({kPenNull, 0, 1});
-    if (transparent == 0) {
-        dc.SetBrush(Brush::Solid(colour & 0xFFFFFF));
-        paint();
-    }
-    if (hatch != kHatchNone) {
-        dc.SetBrush(Brush::Hatched(hatch, hatchColour & 0xFFFFFF));
-        paint();
-    }
+    PaintFillPasses(dc, paint);
 }
-
-} // namespace
 
 void CFilledObj::FillPolygon(DrawContext& dc, std::span<const Point> pts) const
 {
     if (!HasPaint())
         return;
-    PaintFill(dc, transparent_, fillColor_, hatchStyle_, hatchColor_, [&] { dc.Polygon(pts); });
+    PaintFill(dc, [&] { dc.Polygon(pts); });
 }
 
 void CFilledObj::FillEllipse(DrawContext& dc, const Rect& r) const
 {
     if (!HasPaint())
         return;
-    PaintFill(dc, transparent_, fillColor_, hatchStyle_, hatchColor_,
-              [&] { dc.FillRegion(Region::FromEllipse(r), dc.brush()); });
+    PaintFill(dc, [&] { dc.FillRegion(Region::FromEllipse(r), dc.brush()); });
 }
 
 void CFilledObj::FillRoundRect(DrawContext& dc, const Rect& r, int cw, int ch) const
 {
     if (!HasPaint())
         return;
-    PaintFill(dc, transparent_, fillColor_, hatchStyle_, hatchColor_,
-              [&] { dc.FillRegion(Region::FromRoundRect(r, cw, ch), dc.brush()); });
+    PaintFill(dc, [&] { dc.FillRegion(Region::FromRoundRect(r, cw, ch), dc.brush()); });
 }
 
 void CFilledObj::FillRegion(DrawContext& dc, const Region& region) const
 {
     if (!HasPaint())
         return;
-    PaintFill(dc, transparent_, fillColor_, hatchStyle_, hatchColor_, [&] { dc.FillRegion(region, dc.brush()); });
+    PaintFill(dc, [&] { dc.FillRegion(region, dc.brush()); });
 }
 
 void CFilledObj::FillBox(ObjectView& view, DrawContext& dc) const
 {
     (void)view;
     const Rect d = dc.ToDevice(GetBounds().Normalized());
+    if (fillImage_) {
+        fillImage_->DrawPictureIn(dc, d);
+        return;
+    }
     DrawContext::Saver keep(dc);
     dc.MoveOrigin(d.left, d.top);
     const Rect box{0, 0, d.Width(), d.Height()};
-    if (fillImage_) {
-        fillImage_->DrawPicture(dc, box);
-        return;
-    }
-    PaintFill(dc, transparent_, fillColor_, hatchStyle_, hatchColor_, [&] { dc.FillRect(box, dc.brush()); });
+    PaintFill(dc, [&] { dc.FillRect(box, dc.brush()); });
 }
 
 } // namespace lanmo

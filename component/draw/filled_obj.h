@@ -59,6 +59,28 @@ protected:
     // Paints (0, 0, width, height) with the origin at the object's top-left.
     void FillBox(ObjectView& view, DrawContext& dc) const;
     bool HasPaint() const { return !fillImage_ && (!transparent_ || hatchStyle_ != kHatchNone); }
+    // The passes of a colour-and-hatch fill: sets the solid brush (unless
+    // transparent) and calls `paint`, then the hatch brush (when there is a
+    // hatch) and calls it again. Nothing with a fill picture. The pen is the
+    // caller's. Returns whether `paint` ran at all.
+    template <class Paint>
+    bool PaintFillPasses(DrawContext& dc, Paint&& paint) const
+    {
+        if (fillImage_)
+            return false;
+        bool painted = false;
+        if (transparent_ == 0) {
+            dc.SetBrush(Brush::Solid(fillColor_ & 0xFFFFFF));
+            paint();
+            painted = true;
+        }
+        if (hatchStyle_ != kHatchNone) {
+            dc.SetBrush(Brush::Hatched(hatchStyle_, hatchColor_ & 0xFFFFFF));
+            paint();
+            painted = true;
+        }
+        return painted;
+    }
     void Changed(ObjectView& view);
 
     int32_t transparent_ = 1;
@@ -66,6 +88,11 @@ protected:
     uint32_t fillColor_ = kDefaultFillColor;
     int32_t hatchStyle_ = kHatchNone;
     uint32_t hatchColor_ = 0;
+
+private:
+    // Used by the fill painters above only.
+    template <class Paint>
+    void PaintFill(DrawContext& dc, Paint&& paint) const;
 };
 
 // Pen fields shared by the shapes (not a stored class).

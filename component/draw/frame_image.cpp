@@ -1,6 +1,5 @@
 #include "component/draw/frame_image.h"
 
-#include "component/draw/shape_sheet.h"
 #include "component/draw/shape_support.h"
 #include "component/model/archive.h"
 
@@ -51,15 +50,13 @@ void CFrameImage::Draw(ObjectView& view, DrawContext& dc)
     if (!dc.IsPrinting())
         natural_ = NaturalSize(dc.dpi());
     const Rect d = dc.ToDevice(GetBounds().Normalized());
-    {
+    DrawPictureIn(dc, d);
+    if (pen_.style != kPenNull) {
         DrawContext::Saver keep(dc);
         dc.MoveOrigin(d.left, d.top);
-        DrawPicture(dc, {0, 0, d.Width(), d.Height()});
-        if (pen_.style != kPenNull) {
-            dc.SetLinePen(pen_.style, pen_.color, pen_.width);
-            dc.SetBrush(Brush::Null());
-            dc.Rectangle({0, 0, d.Width(), d.Height()});
-        }
+        dc.SetLinePen(pen_.style, pen_.color, pen_.width);
+        dc.SetBrush(Brush::Null());
+        dc.Rectangle({0, 0, d.Width(), d.Height()});
     }
     CBasicObj::Draw(view, dc);
 }
@@ -83,13 +80,13 @@ bool CFrameImage::MoveHandleTo(int handle, Point point, ObjectView& view)
     const bool movesTop = handle == 1 || handle == 7 || handle == 8;
     if (widthLeads) {
         const int32_t h = int32_t(int64_t(r.Width()) * ph / pw);
-        if (movesTop && !horizontal)
+        if (movesTop)
             r.top = r.bottom - h;
         else
             r.bottom = r.top + h;
     } else {
         const int32_t w = int32_t(int64_t(r.Height()) * pw / ph);
-        if (movesLeft && handle != 4 && handle != 8)
+        if (movesLeft)
             r.left = r.right - w;
         else
             r.right = r.left + w;
@@ -104,11 +101,6 @@ bool CFrameImage::MoveHandleTo(int handle, Point point, ObjectView& view)
 void CFrameImage::AppendContextMenu(std::vector<ContextMenuItem>& menu)
 {
     AppendPropertiesItem(menu, "图片属性");
-}
-
-void CFrameImage::ShowProperties(ObjectView& view)
-{
-    RunShapeProperties(*this, view);
 }
 
 } // namespace lanmo

@@ -18,7 +18,6 @@ public:
     void Draw(ObjectView& view, DrawContext& dc) override;
     bool MoveHandleTo(int handle, Point point, ObjectView& view) override;
     void AppendContextMenu(std::vector<ContextMenuItem>& menu) override;
-    void ShowProperties(ObjectView& view) override;
 
     GbkString GetObjectName() const { return name_; }
     void SetObjectName(const GbkString& name) { name_ = name; }

@@ -7,6 +7,7 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <iterator>
 
 namespace lanmo {
 
@@ -76,9 +77,11 @@ Rect CGroupObj::GetVisualBounds() const
 {
     if (Children().empty())
         return bounds_;
+    // Each child is measured once: a nested group measures its own
+    // children, so measuring twice would double the work at every level.
     Rect u = Children().front()->GetVisualBounds();
-    for (const auto& c : Children())
-        u = Union(u, c->GetVisualBounds());
+    for (auto it = std::next(Children().begin()); it != Children().end(); ++it)
+        u = Union(u, (*it)->GetVisualBounds());
     const double s = scale_ / 100.0;
     return {bounds_.left + int32_t(u.left * s), bounds_.top + int32_t(u.top * s),
             bounds_.left + int32_t(u.right * s), bounds_.top + int32_t(u.bottom * s)};

@@ -45,16 +45,6 @@ Size CImage::NaturalSize(int dpi) const
     return {MulDiv(bitmap_.PixelWidth(), 25400, dpi * 100), MulDiv(bitmap_.PixelHeight(), 25400, dpi * 100)};
 }
 
-void CImage::FitToNaturalSize(ObjectView& view)
-{
-    natural_ = NaturalSize(view.Dpi());
-    Invalidate(view, true);
-    bounds_.right = bounds_.left + natural_.cx;
-    bounds_.bottom = bounds_.top + natural_.cy;
-    Invalidate(view, true);
-    view.MarkModified();
-}
-
 void CImage::DrawPicture(DrawContext& dc, const Rect& box) const
 {
     const QImage& img = bitmap_.Image();
@@ -101,16 +91,18 @@ void CImage::DrawPicture(DrawContext& dc, const Rect& box) const
     }
 }
 
+void CImage::DrawPictureIn(DrawContext& dc, const Rect& d) const
+{
+    DrawContext::Saver keep(dc);
+    dc.MoveOrigin(d.left, d.top);
+    DrawPicture(dc, {0, 0, d.Width(), d.Height()});
+}
+
 void CImage::Draw(ObjectView& view, DrawContext& dc)
 {
     if (!dc.IsPrinting())
         natural_ = NaturalSize(dc.dpi());
-    const Rect d = dc.ToDevice(GetBounds().Normalized());
-    {
-        DrawContext::Saver keep(dc);
-        dc.MoveOrigin(d.left, d.top);
-        DrawPicture(dc, {0, 0, d.Width(), d.Height()});
-    }
+    DrawPictureIn(dc, dc.ToDevice(GetBounds().Normalized()));
     CBasicObj::Draw(view, dc);
 }
 

@@ -33,12 +33,13 @@ public:
     void SetDisplayMode(int32_t mode) { displayMode_ = mode; }
     // Natural size in units at 100 % on a device of `dpi`.
     Size NaturalSize(int dpi) const;
-    // right = left + natural width, bottom = top + natural height.
-    void FitToNaturalSize(ObjectView& view);
 
     // The picture in a box given in device pixels relative to the context's
     // origin (the box's top-left is where a tiled picture starts).
     void DrawPicture(DrawContext& dc, const Rect& deviceBox) const;
+    // The picture in a box given in device pixels: the context's origin is
+    // moved to the box's top-left for the drawing and put back after.
+    void DrawPictureIn(DrawContext& dc, const Rect& deviceRect) const;
 
 protected:
     CDibmap bitmap_;

@@ -1,6 +1,5 @@
 #include "component/draw/line.h"
 
-#include "component/draw/shape_sheet.h"
 #include "component/draw/shape_support.h"
 #include "component/model/archive.h"
 #include "component/model/class_kind.h"
@@ -99,11 +98,6 @@ void CLine::Draw(ObjectView& view, DrawContext& dc)
 void CLine::AppendContextMenu(std::vector<ContextMenuItem>& menu)
 {
     AppendPropertiesItem(menu, "直线属性");
-}
-
-void CLine::ShowProperties(ObjectView& view)
-{
-    RunShapeProperties(*this, view);
 }
 
 } // namespace lanmo

@@ -24,7 +24,6 @@ public:
     GbkString GetInfoText() const override;
     void Draw(ObjectView& view, DrawContext& dc) override;
     void AppendContextMenu(std::vector<ContextMenuItem>& menu) override;
-    void ShowProperties(ObjectView& view) override;
 
 
     Point Start() const { return {bounds_.left, bounds_.top}; }

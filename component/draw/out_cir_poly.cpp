@@ -1,6 +1,5 @@
 #include "component/draw/out_cir_poly.h"
 
-#include "component/draw/shape_sheet.h"
 #include "component/model/archive.h"
 
 #include <bit>
@@ -84,11 +83,6 @@ std::optional<Point> COutCirPoly::GetHandlePoint(const ObjectView&, int n) const
     return circle_.HandlePoint(n);
 }
 
-HandleCursor COutCirPoly::GetHandleCursor(int handle) const
-{
-    return CFilledObj::GetHandleCursor(handle);
-}
-
 bool COutCirPoly::MoveHandleTo(int handle, Point point, ObjectView& view)
 {
     if (!ResizeAllowed(*this, view))
@@ -140,11 +134,6 @@ void COutCirPoly::Draw(ObjectView& view, DrawContext& dc)
 void COutCirPoly::AppendContextMenu(std::vector<ContextMenuItem>& menu)
 {
     AppendPropertiesItem(menu, "对象属性");
-}
-
-void COutCirPoly::ShowProperties(ObjectView& view)
-{
-    RunShapeProperties(*this, view);
 }
 
 } // namespace lanmo

@@ -24,7 +24,6 @@ public:
     void SetBounds(int32_t l, int32_t t, int32_t r, int32_t b) override;
     void Offset(int32_t dx, int32_t dy) override;
     std::optional<Point> GetHandlePoint(const ObjectView& view, int n) const override;
-    HandleCursor GetHandleCursor(int handle) const override;
     bool MoveHandleTo(int handle, Point point, ObjectView& view) override;
     bool IntersectsRect(const ObjectView& view, const Rect& rect) const override;
     bool CanRotate() const override { return true; }
@@ -32,7 +31,6 @@ public:
     int32_t GetAngle() const override;
     void Draw(ObjectView& view, DrawContext& dc) override;
     void AppendContextMenu(std::vector<ContextMenuItem>& menu) override;
-    void ShowProperties(ObjectView& view) override;
 
 
     int16_t Sides() const { return sides_; }

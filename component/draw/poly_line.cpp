@@ -1,6 +1,5 @@
 #include "component/draw/poly_line.h"
 
-#include "component/draw/shape_sheet.h"
 #include "component/model/archive.h"
 #include "component/model/archive_error.h"
 
@@ -219,11 +218,6 @@ void CPolyLine::Draw(ObjectView& view, DrawContext& dc)
 void CPolyLine::AppendContextMenu(std::vector<ContextMenuItem>& menu)
 {
     AppendPropertiesItem(menu, "对象属性");
-}
-
-void CPolyLine::ShowProperties(ObjectView& view)
-{
-    RunShapeProperties(*this, view);
 }
 
 } // namespace lanmo

@@ -33,7 +33,6 @@ public:
     void Invalidate(ObjectView& view, bool withHandles) override;
     void Draw(ObjectView& view, DrawContext& dc) override;
     void AppendContextMenu(std::vector<ContextMenuItem>& menu) override;
-    void ShowProperties(ObjectView& view) override;
 
 
     // Ignored when equal to the last point; refused (false) when the count

@@ -1,6 +1,5 @@
 #include "component/draw/rectangle.h"
 
-#include "component/draw/shape_sheet.h"
 #include "component/model/archive.h"
 
 namespace lanmo {
@@ -55,11 +54,6 @@ void CRectangle::Draw(ObjectView& view, DrawContext& dc)
 void CRectangle::AppendContextMenu(std::vector<ContextMenuItem>& menu)
 {
     AppendPropertiesItem(menu, "矩形属性");
-}
-
-void CRectangle::ShowProperties(ObjectView& view)
-{
-    RunShapeProperties(*this, view);
 }
 
 } // namespace lanmo

@@ -16,7 +16,6 @@ public:
     void CopyFrom(const CBasicObj& other) override;
     void Draw(ObjectView& view, DrawContext& dc) override;
     void AppendContextMenu(std::vector<ContextMenuItem>& menu) override;
-    void ShowProperties(ObjectView& view) override;
 
     GbkString GetObjectName() const { return name_; }
     void SetObjectName(const GbkString& name) { name_ = name; }

@@ -83,11 +83,6 @@ bool ResizeAllowed(const CBasicObj& obj, const ObjectView& view)
     return obj.GetProtect() == CBasicObj::kFree && view.Protection() == DocProtection::None;
 }
 
-bool MoveAllowed(const CBasicObj& obj, const ObjectView& view)
-{
-    return obj.GetProtect() == CBasicObj::kFree && view.Protection() != DocProtection::ReadOnly;
-}
-
 GbkString StatusText(const QString& text)
 {
     return GbkString::FromQString(text);

@@ -46,10 +46,9 @@ void DrawLineMarker(DrawContext& dc, int32_t marker, Point tip, Point towards, i
 // Growth of the visual bounds of an object with a marker at either end.
 constexpr int32_t kMarkerMargin = 8;
 
-// Editing is refused for protected objects and, for resizing and property
-// changes, under any document protection; moving only under read-only.
+// Resizing and property changes are refused for protected objects and
+// under any document protection.
 bool ResizeAllowed(const CBasicObj& obj, const ObjectView& view);
-bool MoveAllowed(const CBasicObj& obj, const ObjectView& view);
 
 // Millimetres of a length in units.
 inline double Mm(int32_t units) { return units / 10.0; }

@@ -3,6 +3,7 @@
 // interface, for any object class to derive through.
 
 #include "component/draw/filled_obj.h"
+#include "component/draw/shape_sheet.h"
 #include "component/draw/shape_support.h"
 #include "component/model/archive.h"
 #include "component/model/object_view.h"
@@ -32,6 +33,8 @@ public:
         PenChanged(view);
     }
     int GetPenWidth() const override { return pen_.width; }
+    // Every shape with a pen has the shape property sheet.
+    void ShowProperties(ObjectView& view) override { RunShapeProperties(*this, view); }
     const ShapePen& Pen() const { return pen_; }
     void SetPen(const ShapePen& pen) { pen_ = pen; }
 

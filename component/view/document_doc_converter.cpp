@@ -57,7 +57,6 @@ DocConversion ConvertDocToRtf(const QString& docPath, const QString& folder, int
     const QString command = DocConverterCommand();
     QStringList args = QProcess::splitCommand(command);
     if (args.isEmpty()) {
-        result.noConverter = true;
         result.error = QStringLiteral("创建Word服务失败!");
         return result;
     }
@@ -72,7 +71,6 @@ DocConversion ConvertDocToRtf(const QString& docPath, const QString& folder, int
     process.setStandardOutputFile(QProcess::nullDevice());
     process.start(program, args);
     if (!process.waitForStarted(30000)) {
-        result.noConverter = true;
         result.error = QStringLiteral("创建Word服务失败!");
         return result;
     }

@@ -15,8 +15,6 @@ inline constexpr const char* kDocConverterKey = "DocConverter";
 struct DocConversion {
     bool ok = false;
     QString rtfPath;
-    // Set when the converter could not be started: "创建Word服务失败!".
-    bool noConverter = false;
     QString error;
 };
 

@@ -5,10 +5,9 @@
 #include "component/model/protection.h"
 #include "component/model/xml_import.h"
 #include "component/view/document_doc_converter.h"
+#include "component/view/file_extension.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
-
-#include <QFileInfo>
 
 #include <map>
 
@@ -21,17 +20,10 @@ std::map<QString, DocumentImporter>& Importers()
     return importers;
 }
 
-QString FailedToOpenText(const QString& path, const QString& reason)
+// "<verb>文档“path”失败。" with the reason on a line of its own when known.
+QString FailedText(const QString& verb, const QString& path, const QString& reason)
 {
-    QString text = QStringLiteral("打开文档“%1”失败。").arg(path);
-    if (!reason.isEmpty())
-        text += QLatin1Char('\n') + reason;
-    return text;
-}
-
-QString FailedToSaveText(const QString& path, const QString& reason)
-{
-    QString text = QStringLiteral("保存文档“%1”失败。").arg(path);
+    QString text = QStringLiteral("%1文档“%2”失败。").arg(verb, path);
     if (!reason.isEmpty())
         text += QLatin1Char('\n') + reason;
     return text;
@@ -90,7 +82,8 @@ bool DocumentSession::WriteTo(const QString& path)
 {
     const DocFileResult r = WriteDocumentFile(data_, path);
     if (!r.ok()) {
-        ShowMessage(FailedToSaveText(path, r.error), ComponentCaption(), PromptIcon::Warning, PromptButtons::Ok);
+        ShowMessage(FailedText(QStringLiteral("保存"), path, r.error), ComponentCaption(), PromptIcon::Warning,
+                    PromptButtons::Ok);
         return false;
     }
     return true;
@@ -189,12 +182,10 @@ bool DocumentSession::OpenDocument(const QString& pathIn, const QString& passwor
         remote = true;
     }
 
-    const QString fileName = QFileInfo(path).fileName();
-    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
-    const QString extension = dot < 0 ? QString() : fileName.mid(dot + 1).toLower();
+    const QString extension = FileExtension(path);
     bool ok = false;
     if (extension == QLatin1String("kwd") || extension == QLatin1String("tsl")) {
-        ok = OpenNative(path, password, askForPath, askForPassword);
+        ok = OpenNative(path, password, askForPassword);
         // A fetched file lives in a folder that goes away: the document has
         // no file of its own to be saved back to.
         if (ok && remote)
@@ -245,29 +236,24 @@ bool DocumentSession::Import(const QString& extension, const QString& path)
     return false;   // no reader for this extension
 }
 
-bool DocumentSession::OpenNative(const QString& pathIn, const QString& password, bool askForPath,
-                                 bool askForPassword)
+// `path` is never empty: OpenDocument has asked for one already. The
+// imported flag is left alone until the file is read (reading resets the
+// document, flag included): a cancelled question or an unreadable file keeps
+// the open document exactly as it was.
+bool DocumentSession::OpenNative(const QString& path, const QString& password, bool askForPassword)
 {
-    data_.m_imported = false;
     if (!AskSaveBeforeDiscard(true))
         return false;
+    // Before the document is reset: no other view may show what goes away.
     host_->CloseExtraViews();
-    QString path = pathIn;
-    if (path.isEmpty()) {
-        if (!askForPath)
-            return false;
-        const std::optional<QString> chosen = dialogs_->GetOpenPath(QString::fromUtf8(kNativeFilter));
-        if (!chosen || chosen->isEmpty())
-            return false;
-        path = *chosen;
-    }
     const DocFileResult r = ReadDocumentFile(data_, path, GbkString::FromQString(password), askForPassword);
     switch (r.status) {
     case DocFileStatus::CannotOpen:
-        ShowMessage(FailedToOpenText(path, r.error), ComponentCaption(), PromptIcon::Warning, PromptButtons::Ok);
+        ShowMessage(FailedText(QStringLiteral("打开"), path, r.error), ComponentCaption(), PromptIcon::Warning,
+                    PromptButtons::Ok);
         return false;
     case DocFileStatus::Corrupt:
-        errorText_ = FailedToOpenText(path, r.error);
+        errorText_ = FailedText(QStringLiteral("打开"), path, r.error);
         ShowMessage(errorText_, ComponentCaption(), PromptIcon::Error, PromptButtons::Ok);
         data_.m_path.clear();
         AfterLoad();
@@ -281,7 +267,6 @@ bool DocumentSession::OpenNative(const QString& pathIn, const QString& password,
     default:
         break;
     }
-    host_->CloseExtraViews();
     data_.SetModified(false);
     data_.m_path = path;
     AfterLoad();

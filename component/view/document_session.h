@@ -82,7 +82,7 @@ public:
     void SetCurrentPage(int index);
 
 private:
-    bool OpenNative(const QString& path, const QString& password, bool askForPath, bool askForPassword);
+    bool OpenNative(const QString& path, const QString& password, bool askForPassword);
     bool Import(const QString& extension, const QString& path);
     bool WriteTo(const QString& path);
     bool AskSaveBeforeDiscard(bool withCancel);

@@ -2,10 +2,10 @@
 
 #include "component/model/table_page.h"
 #include "component/model/work_form.h"
+#include "component/view/file_extension.h"
 #include "component/view/page_painter.h"
 #include "platform/draw/draw_context.h"
 
-#include <QFileInfo>
 #include <QImageWriter>
 #include <QSaveFile>
 
@@ -57,11 +57,7 @@ QImage RenderPageImage(const CWorkForm& workForm, int pageIndex, int scalePercen
 
 QByteArray PageImageFormat(const QString& path)
 {
-    const QString name = QFileInfo(path).fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0)
-        return {};
-    const QString ext = name.mid(dot + 1).toLower();
+    const QString ext = FileExtension(path);
     if (ext == QLatin1String("png"))
         return "png";
     if (ext == QLatin1String("bmp"))

@@ -4,8 +4,7 @@
 #include "component/draw/image.h"
 #include "component/model/table_page.h"
 #include "component/model/work_form.h"
-
-#include <QFileInfo>
+#include "component/view/file_extension.h"
 
 namespace lanmo {
 
@@ -13,11 +12,7 @@ PictureFileKind PictureFileKindOf(const QString& path)
 {
     // Only the name's own extension counts: a folder or a middle part of
     // the name that happens to read ".bmp" does not make a picture.
-    const QString name = QFileInfo(path).fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0)
-        return PictureFileKind::None;
-    const QString ext = name.mid(dot + 1).toLower();
+    const QString ext = FileExtension(path);
     if (ext == QLatin1String("wmf"))
         return PictureFileKind::Metafile;
     if (ext == QLatin1String("bmp") || ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))

@@ -93,6 +93,22 @@ struct HttpSink {
     }
 };
 
+// What every fetch asks of its transfer: `target` into `sink`, the
+// library's error text into `errbuf` (CURL_ERROR_SIZE bytes), and giving up
+// on a server that does not answer within 30 s or sends nothing for a
+// minute. `target` and `errbuf` must outlive the transfer.
+void SetTransferOptions(CURL* h, const QByteArray& target, HttpSink& sink, char* errbuf)
+{
+    curl_easy_setopt(h, CURLOPT_URL, target.constData());
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &HttpSink::Write);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+}
+
 } // namespace
 
 RemoteFetcher::RemoteFetcher() = default;
@@ -180,16 +196,9 @@ QString RemoteFetcher::FetchHttp(const QString& url)
     char errbuf[CURL_ERROR_SIZE] = {};
     // The scheme is written "http" for the library; the rest stays as given.
     const QByteArray target = "http://" + url.mid(7).toUtf8();
-    curl_easy_setopt(curl.h, CURLOPT_URL, target.constData());
-    curl_easy_setopt(curl.h, CURLOPT_WRITEFUNCTION, &HttpSink::Write);
-    curl_easy_setopt(curl.h, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(curl.h, CURLOPT_ERRORBUFFER, errbuf);
+    SetTransferOptions(curl.h, target, sink, errbuf);
     curl_easy_setopt(curl.h, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl.h, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl.h, CURLOPT_CONNECTTIMEOUT, 30L);
-    curl_easy_setopt(curl.h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl.h, CURLOPT_LOW_SPEED_TIME, 60L);
-    curl_easy_setopt(curl.h, CURLOPT_NOSIGNAL, 1L);
     // Always the server's current copy, never a cached one.
     struct curl_slist* headers = curl_slist_append(nullptr, "Cache-Control: no-cache");
     headers = curl_slist_append(headers, "Pragma: no-cache");
@@ -259,16 +268,9 @@ QString RemoteFetcher::FetchFtp(const QString& path, const FtpSettings& ftp)
     char errbuf[CURL_ERROR_SIZE] = {};
     const QByteArray user = (ftp.user.isEmpty() ? QStringLiteral("anonymous") : ftp.user).toUtf8();
     const QByteArray password = ftp.password.toUtf8();
-    curl_easy_setopt(curl.h, CURLOPT_URL, target.constData());
+    SetTransferOptions(curl.h, target, sink, errbuf);
     curl_easy_setopt(curl.h, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(curl.h, CURLOPT_PASSWORD, password.constData());
-    curl_easy_setopt(curl.h, CURLOPT_WRITEFUNCTION, &HttpSink::Write);
-    curl_easy_setopt(curl.h, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(curl.h, CURLOPT_ERRORBUFFER, errbuf);
-    curl_easy_setopt(curl.h, CURLOPT_CONNECTTIMEOUT, 30L);
-    curl_easy_setopt(curl.h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl.h, CURLOPT_LOW_SPEED_TIME, 60L);
-    curl_easy_setopt(curl.h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl.h, CURLOPT_TRANSFERTEXT, 0L);
     const CURLcode rc = curl_easy_perform(curl.h);
     const bool closed = std::fclose(file) == 0;

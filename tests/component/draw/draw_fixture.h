@@ -6,6 +6,7 @@
 #include "component/draw/register_draw.h"
 #include "component/model/archive.h"
 #include "component/model/basic_obj.h"
+#include "fuzz/fuzz_objects.h"
 #include "platform/draw/draw_context.h"
 
 #include <QByteArray>
@@ -37,11 +38,7 @@ public:
 
 inline QByteArray Store(const CBasicObj& obj)
 {
-    QByteArray bytes;
-    CArchive ar(CArchive::Mode::Store, bytes);
-    ar.WriteObject(&obj);
-    ar.Flush();
-    return bytes;
+    return fuzz::StoreObject(obj);
 }
 
 template <class T = CBasicObj>

@@ -198,9 +198,9 @@ Seeds ShapeSeeds()
     }
     Seeds seeds;
     seeds.emplace_back("valid_all_shapes", stream);
-    seeds.emplace_back("valid_group", fuzz::StoreShape(*all.back()));
+    seeds.emplace_back("valid_group", fuzz::StoreObject(*all.back()));
     seeds.emplace_back("broken_truncated", stream.left(stream.size() / 2));
-    QByteArray badPoints = fuzz::StoreShape(*all[1]);
+    QByteArray badPoints = fuzz::StoreObject(*all[1]);
     seeds.emplace_back("broken_tail", badPoints + QByteArray("\xFF\xFF\x01\x00", 4));
     return seeds;
 }

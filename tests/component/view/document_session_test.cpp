@@ -267,6 +267,54 @@ TEST_F(DocumentSessionTest, ExtensionsChooseTheReader)
     EXPECT_EQ(prompts_.records()[0].text, QStringLiteral("XML文件格式有误！"));
 }
 
+// An imported document stays imported when opening another file stops
+// before anything is read: the question is cancelled, its Yes finds no name
+// to save under, or the file cannot be opened. Its next save still asks for
+// a name instead of writing over the file the session had open before.
+TEST_F(DocumentSessionTest, FailedOpenKeepsTheImportedDocumentImported)
+{
+    const QString base = Path("base.kwd");
+    const QByteArray baseBytes = SavedDocument(0);
+    WriteFile(base, baseBytes);
+    const QString imported = Path("in.xml");
+    WriteFile(imported, Gbk("<Document><WorkFormArray><WorkForm><WorkFormName>表</WorkFormName></WorkForm>"
+                            "</WorkFormArray></Document>").bytes().c_str());
+    WriteFile(Path("other.kwd"), SavedDocument(1));
+
+    struct Case {
+        const char* name;
+        PromptAnswer answer;
+        const char* target;
+        int saveDialogs;   // save dialogs shown while opening
+    };
+    const Case cases[] = {
+        {"cancelled", PromptAnswer::Cancel, "other.kwd", 0},
+        {"yes, save dialog cancelled", PromptAnswer::Yes, "other.kwd", 1},
+        {"missing file", PromptAnswer::No, "missing.kwd", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentSession s(&dialogs_, &host_);
+        ASSERT_TRUE(s.OpenDocument(base));
+        ASSERT_TRUE(s.OpenDocument(imported));   // unmodified: nothing asked
+        ASSERT_TRUE(s.Data().m_imported);
+        ASSERT_TRUE(s.IsModified());
+        ASSERT_EQ(s.Data().m_path, base);
+        dialogs_.saveFilters.clear();
+        prompts_.clear();
+        prompts_.QueueAnswer(c.answer);
+        EXPECT_FALSE(s.OpenDocument(Path(c.target)));
+        EXPECT_EQ(dialogs_.saveFilters.size(), c.saveDialogs);
+        EXPECT_TRUE(s.Data().m_imported);
+        EXPECT_EQ(s.Data().m_protectType, 0);   // other.kwd was not read
+        EXPECT_FALSE(s.SaveDocument(s.Data().m_path));   // asks; the dialog is cancelled
+        EXPECT_EQ(dialogs_.saveFilters.size(), c.saveDialogs + 1);
+        QFile f(base);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), baseBytes);
+    }
+}
+
 TEST_F(DocumentSessionTest, DocFilesGoThroughTheConverter)
 {
     WriteFile(Path("w.DOC"), "word bytes");

@@ -18,6 +18,8 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 
+#include "tests/support/colours.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -26,16 +28,9 @@
 namespace lanmo {
 namespace {
 
-constexpr ColorRef kWhite = 0xFFFFFF;
-constexpr ColorRef kRed = 0x0000FF;
-constexpr ColorRef kGreen = 0x00FF00;
-constexpr ColorRef kBlue = 0xFF0000;
-constexpr ColorRef kYellow = 0x00FFFF;
+// The colours and the pixel reader of rendered pages.
+using namespace test;
 
-ColorRef Pixel(const QImage& img, int x, int y)
-{
-    return FromQColor(img.pixelColor(x, y));
-}
 
 bool IsInk(ColorRef c)
 {

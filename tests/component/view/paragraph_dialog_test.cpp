@@ -12,16 +12,11 @@
 namespace lanmo {
 namespace {
 
-class ParagraphView : public ObjectView {
+// One unit one pixel at 100 %, under the protection a test sets.
+class ParagraphView : public FixedScaleView {
 public:
-    int Zoom() const override { return 100; }
-    int Dpi() const override { return 254; }
-    void InvalidateDeviceRect(const Rect&) override {}
-    bool ShowsSelection() const override { return false; }
-    bool IsSelected(const CBasicObj&) const override { return false; }
+    ParagraphView() : FixedScaleView(100, 254) {}
     DocProtection Protection() const override { return protection; }
-    void MarkModified() override {}
-    void ReflowPageText(CTablePage&) override {}
     DocProtection protection = DocProtection::None;
 };
 

@@ -16,16 +16,13 @@
 namespace lanmo {
 namespace {
 
-class SheetView : public ObjectView {
+// 100 %, 96 dpi, counting what the sheet marks modified and records for
+// undo, under the protection a test sets.
+class SheetView : public FixedScaleView {
 public:
-    int Zoom() const override { return 100; }
-    int Dpi() const override { return 96; }
-    void InvalidateDeviceRect(const Rect&) override {}
-    bool ShowsSelection() const override { return false; }
-    bool IsSelected(const CBasicObj&) const override { return false; }
+    SheetView() : FixedScaleView(100, 96) {}
     DocProtection Protection() const override { return protection; }
     void MarkModified() override { ++modified; }
-    void ReflowPageText(CTablePage&) override {}
     void RecordUndo(CBasicObj&) override { ++undoSteps; }
     DocProtection protection = DocProtection::None;
     int modified = 0;
