@@ -13,19 +13,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
-
 #include <fstream>
 #include <memory>
 #include <string>
 
 namespace lanmo {
 namespace {
-
-class BenchView : public FixedScaleView {
-public:
-    BenchView() : FixedScaleView(100, 96) {}
-};
 
 void Register()
 {
@@ -125,7 +118,7 @@ BENCHMARK(BM_LayoutFromScratch)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_TypeOneCharacterInTheMiddle(benchmark::State& state)
 {
     Register();
-    BenchView view;
+    FixedScaleView view(100, 96);
     Document doc;
     doc.first->ReformatText(0);
     const int middle = doc.wf->GetPageCount() / 2;
@@ -142,13 +135,3 @@ BENCHMARK(BM_TypeOneCharacterInTheMiddle)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace lanmo
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -11,7 +11,6 @@
 #include "component/draw/register_draw.h"
 #include "platform/draw/draw_context.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -23,11 +22,6 @@
 namespace {
 
 using namespace lanmo;
-
-class BenchView : public FixedScaleView {
-public:
-    BenchView() : FixedScaleView(100, 96) {}
-};
 
 std::vector<std::unique_ptr<CBasicObj>> MakePage(int count)
 {
@@ -98,7 +92,7 @@ void BM_RenderA4Page1000Shapes(benchmark::State& state)
     const auto before = mallinfo2().uordblks;
     auto objs = MakePage(1000);
     const auto after = mallinfo2().uordblks;
-    BenchView view;
+    FixedScaleView view(100, 96);
     QImage page = MakePageImage({2100, 2970}, 100, 96);
     for (auto _ : state) {
         page.fill(Qt::white);
@@ -114,13 +108,3 @@ void BM_RenderA4Page1000Shapes(benchmark::State& state)
 BENCHMARK(BM_RenderA4Page1000Shapes)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

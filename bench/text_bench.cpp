@@ -8,8 +8,6 @@
 #include "component/text/text_measure.h"
 #include "component/text/text_obj.h"
 
-#include <QGuiApplication>
-
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -50,8 +48,20 @@ lanmo::GbkString MixedText()
     return lanmo::GbkString(std::move(text));
 }
 
+void RegisterClasses()
+{
+    static const bool done = [] {
+        lanmo::RegisterModelClasses();
+        lanmo::RegisterDrawClasses();
+        lanmo::RegisterTextClasses();
+        return true;
+    }();
+    (void)done;
+}
+
 void BM_BuildAndMeasureMixedText(benchmark::State& state)
 {
+    RegisterClasses();
     const lanmo::GbkString text = MixedText();
     double bytesPerChar = 0;
     int runs = 0;
@@ -82,17 +92,3 @@ void BM_BuildAndMeasureMixedText(benchmark::State& state)
 BENCHMARK(BM_BuildAndMeasureMixedText)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    lanmo::RegisterModelClasses();
-    lanmo::RegisterDrawClasses();
-    lanmo::RegisterTextClasses();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

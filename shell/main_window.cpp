@@ -12,7 +12,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -257,9 +256,12 @@ bool MainWindow::Create()
     component_->SetKeyHandler([this](int key) { return OnComponentKey(key); });
 
     FillBoxes();
+    // A start without a document shows 100 %, whatever the component reports.
     if (documentPath_.isEmpty()) {
         ResetRecordDatabaseControls();
         zoomBox_->setCurrentIndex(3);
+    } else {
+        zoomBox_->setCurrentIndex(ZoomBoxPosition(zoomItems_, component_->GetZoom()));
     }
     splash.reset();
 
@@ -267,8 +269,8 @@ bool MainWindow::Create()
     panel_->setWindowIcon(windowIcon());
     connect(panel_, &TemplatePanel::itemActivated, this, &MainWindow::ActivateTemplate);
     BuildShapeToolbar();
-    const QFileInfo cache(options_.paths.TemplateCachePath());
-    if (!(cache.exists() && cache.size() != 0 && panel_->LoadFromCache()))
+    // A missing, empty or damaged cache is refused by LoadFromCache.
+    if (!panel_->LoadFromCache())
         panel_->StartScan();
     if (QTreeWidgetItem* first = panel_->Tree()->topLevelItem(0))
         first->setExpanded(true);
@@ -310,12 +312,8 @@ void MainWindow::FillBoxes()
 
     zoomItems_ = ZoomItems();
     zoomBox_->clear();
-    zoomLookup_.Clear();
-    for (std::size_t i = 0; i < zoomItems_.size(); ++i) {
-        zoomBox_->addItem(zoomItems_[i].text, zoomItems_[i].value);
-        zoomLookup_.Add(zoomItems_[i].text, static_cast<int>(i));
-    }
-    zoomBox_->setCurrentIndex(ZoomBoxPosition(zoomItems_, component_->GetZoom()));
+    for (const BoxItem& item : zoomItems_)
+        zoomBox_->addItem(item.text, item.value);
 }
 
 void MainWindow::ApplyToolbarHeight(int toolbar, bool shown)
@@ -326,7 +324,7 @@ void MainWindow::ApplyToolbarHeight(int toolbar, bool shown)
 void MainWindow::ApplySettings(const std::optional<ShellSettings>& file)
 {
     if (file && file->width != 0 && file->height != 0) {
-        settings_ = *file;
+        templateItem_ = file->templateItem;
         move(file->left, file->top);
         resize(file->width, file->height);
         if (panel_) {
@@ -351,9 +349,6 @@ void MainWindow::ApplySettings(const std::optional<ShellSettings>& file)
     verticalRulerItem_->setChecked(true);
     firstStart_ = true;
     Relayout();
-    settings_.toolbars = {1, 1, 1, 1};
-    settings_.horizontalRuler = 1;
-    settings_.verticalRuler = 1;
 }
 
 void MainWindow::Relayout()
@@ -406,7 +401,6 @@ void MainWindow::SetToolbarShown(int toolbar, bool shown)
 {
     toolbarMenuItems_[static_cast<std::size_t>(toolbar - 1)]->setChecked(shown);
     ApplyToolbarHeight(toolbar, shown);
-    settings_.toolbars[static_cast<std::size_t>(toolbar - 1)] = shown ? 1 : 0;
     Relayout();
 }
 
@@ -589,17 +583,19 @@ void MainWindow::WriteSettings()
     if (settingsWritten_)
         return;
     settingsWritten_ = true;
+    ShellSettings settings;
     for (std::size_t i = 0; i < 4; ++i)
-        settings_.toolbars[i] = toolbarHeights_[i] >= kToolbarShownHeight ? 1 : 0;
-    settings_.horizontalRuler = component_->HorizontalRuler() ? 1 : 0;
-    settings_.verticalRuler = component_->VerticalRuler() ? 1 : 0;
+        settings.toolbars[i] = toolbarHeights_[i] >= kToolbarShownHeight ? 1 : 0;
+    settings.horizontalRuler = component_->HorizontalRuler() ? 1 : 0;
+    settings.verticalRuler = component_->VerticalRuler() ? 1 : 0;
     if (!isMinimized() && !fullScreen_)
         rememberedRect_ = QRect(pos(), size());
-    settings_.left = rememberedRect_.x();
-    settings_.top = rememberedRect_.y();
-    settings_.width = rememberedRect_.width();
-    settings_.height = rememberedRect_.height();
-    SaveShellSettings(options_.paths.SettingsPath(), settings_);
+    settings.left = rememberedRect_.x();
+    settings.top = rememberedRect_.y();
+    settings.width = rememberedRect_.width();
+    settings.height = rememberedRect_.height();
+    settings.templateItem = templateItem_;
+    SaveShellSettings(options_.paths.SettingsPath(), settings);
     static_cast<DropTarget*>(dropTarget_)->Unregister();
 }
 
@@ -623,22 +619,25 @@ bool MainWindow::AskSaveBeforeReplacing()
     const auto name = fileDialog_->Show();
     if (!name)
         return true;
-    if (templateDerived_) {
-        if (component_->SaveDocument(templateCopyPath_)) {
-            QFile::remove(*name);
-            QFile::copy(templateCopyPath_, *name);
-        }
-    } else {
+    if (templateDerived_)
+        SaveTemplateCopy(name);
+    else
         component_->SaveDocument(*name);
-    }
     return true;
+}
+
+void MainWindow::SaveTemplateCopy(const std::optional<QString>& target)
+{
+    if (component_->SaveDocument(templateCopyPath_) && target) {
+        QFile::remove(*target);
+        QFile::copy(templateCopyPath_, *target);
+    }
 }
 
 void MainWindow::NewCommand()
 {
     AskSaveBeforeReplacing();
-    if (!documentPath_.isEmpty())
-        documentPath_.clear();
+    documentPath_.clear();
     templateDerived_ = false;
     component_->NewDocument();
     ResetRecordDatabaseControls();
@@ -648,8 +647,7 @@ void MainWindow::NewCommand()
 void MainWindow::OpenCommand()
 {
     AskSaveBeforeReplacing();
-    if (!documentPath_.isEmpty())
-        documentPath_.clear();
+    documentPath_.clear();
     fileDialog_->setMode(CommonFileDialog::Mode::Open);
     const auto name = fileDialog_->Show();
     if (name)
@@ -665,22 +663,17 @@ bool MainWindow::OpenFlow(const QString& name)
             component_->SaveDocument(documentPath_);
         } else if (answer == PromptAnswer::Yes) {
             fileDialog_->setMode(CommonFileDialog::Mode::Save);
-            const auto target = fileDialog_->Show();
-            if (component_->SaveDocument(templateCopyPath_) && target) {
-                QFile::remove(*target);
-                QFile::copy(templateCopyPath_, *target);
-            }
+            SaveTemplateCopy(fileDialog_->Show());
         } else {
             component_->SaveDocument(templateCopyPath_);
         }
     }
-    if (!documentPath_.isEmpty())
-        documentPath_.clear();
+    documentPath_.clear();
     if (!component_->OpenDocument(name)) {
         ShowMessage(QStringLiteral("打开文件失败!"), ShellCaption(), PromptIcon::None);
         return false;
     }
-    if (name != documentPath_) {
+    if (!name.isEmpty()) {
         documentPath_ = name;
         setWindowTitle(name);
     }
@@ -723,8 +716,7 @@ void MainWindow::ActivateTemplate(int index)
         return;
     QDir().mkpath(options_.paths.TemporaryFolder());
     AskSaveBeforeReplacing();
-    if (!documentPath_.isEmpty())
-        documentPath_.clear();
+    documentPath_.clear();
     if (item->childCount() == 0 && item->parent() != nullptr) {
         const QString text = item->text(0);
         const bool inFolder = item->parent()->parent() != nullptr;
@@ -743,7 +735,7 @@ void MainWindow::ActivateTemplate(int index)
     templateDerived_ = true;
     closeAllowed_ = true;
     ResetRecordDatabaseControls();
-    settings_.templateItem = index;
+    templateItem_ = index;
 }
 
 } // namespace lanmo

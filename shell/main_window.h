@@ -113,7 +113,6 @@ public:
     bool TemplateScanRunning() const;
     bool TemplateDerived() const { return templateDerived_; }
     const TextAttributes& TextRecord() const { return textRecord_; }
-    const ShellSettings& CurrentSettings() const { return settings_; }
     QRect RememberedRect() const { return rememberedRect_; }
     const ShellPaths& Paths() const { return options_.paths; }
 
@@ -142,6 +141,9 @@ private:
     void ShowNotice(const QString& text);
     void ApplyTextRecord();
     void OnToolbar2(int number);
+    // Saves a document made from a template to its working copy and, when
+    // that succeeded and a target was chosen, replaces the target with it.
+    void SaveTemplateCopy(const std::optional<QString>& target);
 
     std::unique_ptr<ComponentInterface> component_;
     MainWindowOptions options_;
@@ -177,7 +179,6 @@ private:
 
     std::vector<BoxItem> zoomItems_;
     std::vector<BoxItem> sizeItems_;
-    BoxLookup zoomLookup_;
     BoxLookup fontNameLookup_;
     BoxLookup fontSizeLookup_;
 
@@ -187,7 +188,7 @@ private:
     bool closeAllowed_ = false;
     QRect rememberedRect_{0, 0, 0, 0};
     bool firstStart_ = false;
-    ShellSettings settings_;
+    int templateItem_ = 0;   // the template last activated, kept in the settings
     TextAttributes textRecord_;
     int objectKind_ = 0;
     bool fullScreen_ = false;

@@ -6,8 +6,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
-
-#include <functional>
+#include <QTreeWidgetItemIterator>
 
 namespace lanmo {
 
@@ -51,7 +50,6 @@ TemplatePanel::TemplatePanel(QString templateFolder, QString cachePath, QWidget*
     connect(tree_, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem* item) { emit itemActivated(IndexOf(item)); });
 
-    tree_->clear();
     resize(148, 500);
     Relayout();
 }
@@ -131,13 +129,12 @@ void TemplatePanel::SetNodes(const TemplateNodes& nodes)
 TemplateNodes TemplatePanel::Nodes() const
 {
     TemplateNodes nodes;
-    std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* item, int depth) {
-        nodes.push_back({depth, item->text(0), item->data(0, Qt::UserRole).toInt()});
-        for (int i = 0; i < item->childCount(); ++i)
-            walk(item->child(i), depth + 1);
-    };
-    for (int i = 0; i < tree_->topLevelItemCount(); ++i)
-        walk(tree_->topLevelItem(i), 0);
+    for (QTreeWidgetItemIterator it(tree_); *it != nullptr; ++it) {
+        int depth = 0;
+        for (const QTreeWidgetItem* up = (*it)->parent(); up != nullptr; up = up->parent())
+            ++depth;
+        nodes.push_back({depth, (*it)->text(0), (*it)->data(0, Qt::UserRole).toInt()});
+    }
     return nodes;
 }
 
@@ -150,45 +147,26 @@ bool TemplatePanel::LoadFromCache()
     return true;
 }
 
+// The iterator walks every item, collapsed or not, depth-first from the
+// heading: the order of Nodes() and of the cache.
 QTreeWidgetItem* TemplatePanel::ItemAt(int index) const
 {
     int position = 0;
-    QTreeWidgetItem* found = nullptr;
-    std::function<bool(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
-        if (position++ == index) {
-            found = item;
-            return true;
-        }
-        for (int i = 0; i < item->childCount(); ++i) {
-            if (walk(item->child(i)))
-                return true;
-        }
-        return false;
-    };
-    for (int i = 0; i < tree_->topLevelItemCount() && found == nullptr; ++i)
-        walk(tree_->topLevelItem(i));
-    return found;
+    for (QTreeWidgetItemIterator it(tree_); *it != nullptr; ++it) {
+        if (position++ == index)
+            return *it;
+    }
+    return nullptr;
 }
 
 int TemplatePanel::IndexOf(const QTreeWidgetItem* target) const
 {
     int position = 0;
-    int found = -1;
-    std::function<bool(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
-        if (item == target) {
-            found = position;
-            return true;
-        }
-        ++position;
-        for (int i = 0; i < item->childCount(); ++i) {
-            if (walk(item->child(i)))
-                return true;
-        }
-        return false;
-    };
-    for (int i = 0; i < tree_->topLevelItemCount() && found < 0; ++i)
-        walk(tree_->topLevelItem(i));
-    return found;
+    for (QTreeWidgetItemIterator it(tree_); *it != nullptr; ++it, ++position) {
+        if (*it == target)
+            return position;
+    }
+    return -1;
 }
 
 void TemplatePanel::changeEvent(QEvent* event)

@@ -90,15 +90,21 @@ TemplateNodes ScanTemplateFolder(const QString& templateFolder, const QString& c
     for (const QString& file : TemplateFiles(templateFolder))
         add(1, QFileInfo(file).completeBaseName(), kTemplateFilePicture);
 
+    // The cache holds the tree up to the last template found in a subfolder
+    // (folders after it without templates are left out), written once at the
+    // end of the scan.
+    std::size_t cachedCount = 0;
     const QStringList folders =
         QDir(templateFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
     for (const QString& folder : folders) {
         add(1, folder, kTemplateFolderPicture);
         for (const QString& file : TemplateFiles(templateFolder + QLatin1Char('/') + folder)) {
             add(2, QFileInfo(file).completeBaseName(), kTemplateFilePicture);
-            SaveTemplateCache(cachePath, nodes);
+            cachedCount = nodes.size();
         }
     }
+    if (cachedCount > 0)
+        SaveTemplateCache(cachePath, TemplateNodes(nodes.begin(), nodes.begin() + static_cast<std::ptrdiff_t>(cachedCount)));
     return nodes;
 }
 

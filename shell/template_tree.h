@@ -34,9 +34,9 @@ std::optional<TemplateNodes> LoadTemplateCache(const QString& path);
 
 // Scans `templateFolder`: the heading "模板", the templates directly in it,
 // then each subfolder with its templates. `onItem` sees every node as it is
-// added; after each template of a subfolder the tree so far is written to
-// `cachePath`. A tree with no template in a subfolder is never cached, so
-// the next start scans again.
+// added. At the end the tree up to its last template in a subfolder is
+// written to `cachePath`, once. A tree with no template in a subfolder is
+// never cached, so the next start scans again.
 TemplateNodes ScanTemplateFolder(const QString& templateFolder, const QString& cachePath,
                                  const std::function<void(const TemplateNode&)>& onItem);
 

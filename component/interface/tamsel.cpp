@@ -12,11 +12,8 @@
 #include "platform/prompt.h"
 
 #include <QDataStream>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPalette>
-
-#include <algorithm>
 
 namespace lanmo {
 
@@ -80,12 +77,7 @@ private:
 class DocumentObjectView : public OffscreenPageView {
 public:
     explicit DocumentObjectView(DocumentSession& session) : OffscreenPageView(100, 96), session_(session) {}
-    DocProtection Protection() const override
-    {
-        return session_.IsReadOnly() ? DocProtection::ReadOnly
-             : session_.IsFillForm() ? DocProtection::FillForm
-                                     : DocProtection::None;
-    }
+    DocProtection Protection() const override { return session_.Data().Protection(); }
     void MarkModified() override { session_.MarkModified(); }
 
 private:
@@ -219,18 +211,25 @@ void Tamsel::SaveDocumentAs(const QString& path) { session_->SaveDocumentAs(path
 bool Tamsel::SaveToFtp(const QString& server, const std::optional<QString>& user,
                        const std::optional<QString>& password, const QString& remoteName)
 {
-    ftpServer_ = server;
-    ftpUser_ = user.value_or(QStringLiteral("anonymous"));
-    ftpPassword_ = password.value_or(QString());
-    // The upload sends the saved document file; with no document there is
-    // no file to send, so the result is false.
+    // The server stays with the document: a later OpenDocument("FTP:...")
+    // fetches from it.
+    FtpSettings& ftp = session_->Ftp();
+    ftp.server = server;
+    ftp.user = user.value_or(QStringLiteral("anonymous"));
+    ftp.password = password.value_or(QString());
+    // The upload itself is not wired yet: nothing is sent and the result is
+    // always false.
     (void)remoteName;
     const bool uploaded = false;
     // The login is never kept past one upload.
-    ftpUser_.clear();
-    ftpPassword_.clear();
+    ftp.user.clear();
+    ftp.password.clear();
     return uploaded;
 }
+
+QString Tamsel::FtpServer() const { return session_->Ftp().server; }
+QString Tamsel::FtpUser() const { return session_->Ftp().user; }
+bool Tamsel::HasFtpPassword() const { return !session_->Ftp().password.isEmpty(); }
 
 bool Tamsel::IsModified() { return session_->IsModified(); }
 void Tamsel::ProtectDocument() { session_->ProtectDocument(); }
@@ -240,11 +239,10 @@ int Tamsel::GetPageCount() { return session_->GetPageCount(); }
 bool Tamsel::ExportPageImage(const QString& path, int page, int scale, bool mirror)
 {
     // The control always holds a document, so the page is rendered from the
-    // document itself; false whenever no image file was written.
+    // document itself (path, page and scale are checked there); false
+    // whenever no image file was written.
     const CWorkForm* workForm = session_->CurrentWorkForm();
-    if (path.isEmpty() || workForm == nullptr || page - 1 < 0 || page - 1 >= GetPageCount())
-        return false;
-    return lanmo::ExportPageImage(*workForm, path, page, std::clamp(scale, 10, 400), mirror);
+    return workForm != nullptr && lanmo::ExportPageImage(*workForm, path, page, scale, mirror);
 }
 
 bool Tamsel::SetPageBackground(const QString& path, int mode)
@@ -301,14 +299,15 @@ void Tamsel::InsertObject(int kind) { Send(cmd::InsertObjectCommand(kind)); }
 void Tamsel::InsertPictureFile(int left, int top, int right, int bottom, const QString& path)
 {
     CWorkForm* workForm = session_->CurrentWorkForm();
-    if (workForm == nullptr || session_->IsReadOnly() || PictureFileKindOf(path) == PictureFileKind::None)
+    if (workForm == nullptr || session_->IsReadOnly())
         return;
     CTablePage* page = workForm->GetPage(session_->CurrentPageIndex());
     if (page == nullptr)
         return;
+    // The kind of file and the rectangle are checked and normalised where
+    // the picture is placed; nothing placed, nothing redrawn.
     DocumentObjectView objects(*session_);
-    const Rect rect = Rect{left, top, right, bottom}.Normalized();
-    if (lanmo::InsertPictureFile(objects, *page, rect, path) != nullptr && view_ != nullptr)
+    if (lanmo::InsertPictureFile(objects, *page, Rect{left, top, right, bottom}, path) != nullptr && view_ != nullptr)
         view_->Redraw();
 }
 
@@ -452,11 +451,11 @@ void Tamsel::EqualColumnWidths() { Send(cmd::kEqualColumnWidths); }
 void Tamsel::TableAppearance() { Send(cmd::kTableAppearance); }
 void Tamsel::InsertCellComment() { Send(cmd::kInsertCellComment); }
 
-bool Tamsel::SetCellVerticalAlignment(const QString&, int alignment)
+bool Tamsel::SetCellVerticalAlignment(const QString& fieldName, int alignment)
 {
-    if (alignment < 0 || alignment > 2)
-        return false;
-    // No cell is selected or named while there is no document.
+    // Not wired yet: no cell is reached by field name, so nothing changes.
+    (void)fieldName;
+    (void)alignment;
     return false;
 }
 

@@ -64,14 +64,14 @@ public:
 
     // The document's field-name list built by SetFieldNames.
     const QStringList& FieldNames() const { return fieldNames_; }
-    // FTP settings kept between SaveToFtp calls (user and password are
-    // cleared after each upload).
-    const QString& FtpServer() const { return ftpServer_; }
-    const QString& FtpUser() const { return ftpUser_; }
-    bool HasFtpPassword() const { return !ftpPassword_.isEmpty(); }
+    // The document's FTP settings, set by SaveToFtp and read when an "FTP:"
+    // path is opened (user and password are cleared after each upload).
+    QString FtpServer() const;
+    QString FtpUser() const;
+    bool HasFtpPassword() const;
     // The formula engine skips recalculation while this is 1; no operation
-    // of the interface changes it.
-    int CalculationSwitch() const { return calculationSwitch_; }
+    // of the interface changes it, so it stays 0.
+    int CalculationSwitch() const { return 0; }
 
     // ComponentInterface.
     QWidget* Widget() override { return this; }
@@ -247,12 +247,8 @@ private:
     bool horizontalRuler_ = true;
     bool verticalRuler_ = true;
     bool ownPrintDialog_ = false;
-    int calculationSwitch_ = 0;
 
     QStringList fieldNames_;
-    QString ftpServer_;
-    QString ftpUser_;
-    QString ftpPassword_;
 };
 
 } // namespace lanmo

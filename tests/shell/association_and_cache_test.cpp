@@ -1,6 +1,7 @@
 #include "shell/file_association.h"
 #include "shell/template_tree.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -68,6 +69,31 @@ TEST(TemplateCache, RoundTripAndDamagedBytes)
     };
     for (const Case& c : bad)
         EXPECT_FALSE(ParseTemplateCache(c.bytes).has_value()) << c.name;
+}
+
+// The scan reports every node, and caches the tree up to its last template
+// in a subfolder: a trailing folder without templates is left out.
+TEST(TemplateCache, ScanCachesUpToTheLastTemplateInASubfolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.path() + QStringLiteral("/t");
+    for (const char* sub : {"a", "b"})
+        ASSERT_TRUE(QDir(folder).mkpath(QString::fromUtf8(sub)));
+    for (const char* file : {"/top.kwd", "/a/one.kwd", "/a/two.kwd", "/a/skip.txt"}) {
+        QFile f(folder + QString::fromUtf8(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString cachePath = dir.path() + QStringLiteral("/cache.ini");
+    TemplateNodes reported;
+    const TemplateNodes nodes =
+        ScanTemplateFolder(folder, cachePath, [&](const TemplateNode& node) { reported.push_back(node); });
+    const TemplateNodes expected = {{0, QStringLiteral("模板"), 66}, {1, QStringLiteral("top"), 166},
+                                    {1, QStringLiteral("a"), 66},    {2, QStringLiteral("one"), 166},
+                                    {2, QStringLiteral("two"), 166}, {1, QStringLiteral("b"), 66}};
+    EXPECT_EQ(nodes, expected);
+    EXPECT_EQ(reported, expected);
+    EXPECT_EQ(LoadTemplateCache(cachePath), TemplateNodes(expected.begin(), expected.end() - 1));
 }
 
 } // namespace

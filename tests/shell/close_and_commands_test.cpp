@@ -111,20 +111,59 @@ TEST_F(CloseTest, TemplateScanFillsTheTreeAndTheCacheServesTheNextStart)
     const TemplateNodes expected = {{0, QStringLiteral("模板"), 66}, {1, QStringLiteral("通知"), 166},
                                     {1, QStringLiteral("空"), 66},   {1, QStringLiteral("财务"), 66},
                                     {2, QStringLiteral("报表"), 166}};
-    TemplateNodes sorted = window->Panel()->Nodes();
-    EXPECT_EQ(sorted.size(), expected.size());
+    EXPECT_EQ(window->Panel()->Nodes(), expected);
     EXPECT_EQ(window->Panel()->Tree()->topLevelItemCount(), 1);
     EXPECT_TRUE(window->Panel()->ReloadAction()->isEnabled());
     const auto cached = LoadTemplateCache(Folder() + QStringLiteral("树形框项目.ini"));
     ASSERT_TRUE(cached);
     EXPECT_EQ(*cached, window->Panel()->Nodes());
     EXPECT_EQ(window->Panel()->IndexOf(window->Panel()->Tree()->topLevelItem(0)), 0);
+    // Items by their depth-first position, collapsed folders included.
+    for (int i = 0; i < static_cast<int>(expected.size()); ++i) {
+        QTreeWidgetItem* item = window->Panel()->ItemAt(i);
+        ASSERT_NE(item, nullptr) << i;
+        EXPECT_EQ(item->text(0), expected[static_cast<std::size_t>(i)].text) << i;
+        EXPECT_EQ(window->Panel()->IndexOf(item), i);
+    }
+    EXPECT_EQ(window->Panel()->ItemAt(static_cast<int>(expected.size())), nullptr);
+    EXPECT_EQ(window->Panel()->ItemAt(-1), nullptr);
+    EXPECT_EQ(window->Panel()->IndexOf(nullptr), -1);
     window.reset();
 
     // Second start: read from the cache, no scan.
     ASSERT_TRUE(Start());
     EXPECT_FALSE(window->TemplateScanRunning());
     EXPECT_EQ(window->Panel()->Nodes(), *cached);
+}
+
+TEST_F(CloseTest, TheLastActivatedTemplateIsKeptInTheSettings)
+{
+    ASSERT_TRUE(QDir(Folder()).mkpath(QStringLiteral("模板")));
+    for (const char* file : {"模板/a.kwd", "模板/b.kwd"}) {
+        QFile f(Folder() + QString::fromUtf8(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ShellSettings s = ShellSettings::InstallerDefaults();
+    s.templateItem = 1;
+    WriteSettings(s);
+
+    // Written back as read when no template was activated.
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Close());
+    auto saved = LoadShellSettings(SettingsPath());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->templateItem, 1);
+    window.reset();
+
+    // Items: 0 the heading, 1 "a", 2 "b"; the activated one is written.
+    ASSERT_TRUE(Start());
+    WaitForScan();
+    window->ActivateTemplate(2);
+    EXPECT_TRUE(window->TemplateDerived());
+    ASSERT_TRUE(Close());
+    saved = LoadShellSettings(SettingsPath());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->templateItem, 2);
 }
 
 TEST_F(CloseTest, TemplateFolderWithoutTemplatesInSubfoldersWritesNoCache)

@@ -8,6 +8,7 @@
 #include "component/model/work_form.h"
 #include "component/text/text_obj.h"
 #include "component/view/register_all.h"
+#include "platform/draw/draw_context.h"
 #include "tests/tools/tool_runner.h"
 
 #include <QDir>
@@ -18,6 +19,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "tests/support/colours.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -26,16 +29,9 @@
 namespace lanmo {
 namespace {
 
-constexpr uint32_t kRed = 0x0000FF;
-constexpr uint32_t kGreen = 0x00FF00;
-constexpr uint32_t kBlue = 0xFF0000;
-constexpr uint32_t kYellow = 0x00FFFF;
+// The colours and the pixel reader of rendered pages.
+using namespace test;
 
-uint32_t Pixel(const QImage& img, int x, int y)
-{
-    const QColor c = img.pixelColor(x, y);
-    return uint32_t(c.red()) | (uint32_t(c.green()) << 8) | (uint32_t(c.blue()) << 16);
-}
 
 // The built program, as a user runs it.
 ToolResult RunProgram(const QStringList& args)
@@ -120,7 +116,7 @@ TEST_F(ConvertTest, BuiltToolRendersPagesWithShapesAndBackground)
     ASSERT_EQ(page.size(), QSize(794, 1123));
     struct Probe {
         int x, y;
-        uint32_t expected;
+        ColorRef expected;
     } probes[] = {
         {3, 3, kGreen},        {790, 3, kYellow},     {100, 1100, kGreen}, {700, 1100, kYellow},
         {96, 430, 0},          {100, 400, kRed},      {280, 470, kRed},    {576, 576, kBlue},
