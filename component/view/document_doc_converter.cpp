@@ -13,7 +13,7 @@ namespace lanmo {
 
 QString DocConverterCommand()
 {
-    const GbkString setting = Profile::Instance().GetString(Gbk("Settings"), Gbk(kDocConverterKey));
+    const GbkString setting = Profile::Instance().SettingString(kDocConverterKey);
     if (!setting.empty())
         return setting.ToQString();
     for (const char* program : {"soffice", "libreoffice"}) {
