@@ -1,7 +1,8 @@
 #include "platform/ini_file.h"
 
+#include "platform/atomic_file.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <utility>
@@ -64,15 +65,9 @@ bool IniFile::Load(const std::string& path)
 
 bool IniFile::Save(const std::string& path) const
 {
-    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(path)));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     const std::string bytes = Serialize();
-    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteFileAtomically(QFile::decodeName(QByteArray::fromStdString(path)),
+                               QByteArrayView(bytes.data(), qsizetype(bytes.size())));
 }
 
 void IniFile::Parse(std::string_view bytes)

@@ -1,10 +1,11 @@
 #include "shell/template_tree.h"
 
+#include "platform/atomic_file.h"
+
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace lanmo {
 
@@ -61,11 +62,7 @@ std::optional<TemplateNodes> ParseTemplateCache(const QByteArray& bytes)
 
 bool SaveTemplateCache(const QString& path, const TemplateNodes& nodes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(SerializeTemplateCache(nodes));
-    return file.commit();
+    return WriteFileAtomically(path, SerializeTemplateCache(nodes));
 }
 
 std::optional<TemplateNodes> LoadTemplateCache(const QString& path)

@@ -9,11 +9,11 @@
 #include "component/view/document_session.h"
 #include "component/view/page_image.h"
 #include "component/view/register_all.h"
+#include "platform/atomic_file.h"
 #include "platform/prompt.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 #include <cstring>
 #include <exception>
@@ -236,11 +236,9 @@ bool WriteText(const DocumentSession& session, const Args& args, std::FILE* err)
                 if (box && !box->GetText().empty())
                     text += TextObjPlainText(*box);
             }
-    QSaveFile file(out);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-        !file.commit()) {
-        PrintLine(err, QStringLiteral("%1: %2").arg(out, file.errorString()));
+    QString why;
+    if (!WriteFileAtomically(out, QByteArrayView(text.data(), qsizetype(text.size())), &why)) {
+        PrintLine(err, QStringLiteral("%1: %2").arg(out, why));
         return false;
     }
     return true;
@@ -253,8 +251,11 @@ bool Open(DocumentSession& session, HeadlessPrompts& prompts, const QString& pat
         return true;
     QString why = !session.ErrorText().isEmpty() ? session.ErrorText() : prompts.lastMessage;
     if (why.isEmpty())
-        why = QFileInfo(path).exists() ? QStringLiteral("%1: 文件被拒绝（格式不支持或密码不对）。").arg(path)
-                                       : QStringLiteral("%1: 文件不存在。").arg(path);
+        why = QFileInfo(path).exists() ? QStringLiteral("文件被拒绝（格式不支持或密码不对）。")
+                                       : QStringLiteral("文件不存在。");
+    // Every refusal names the file, also the readers' own ("XML文件格式有误！").
+    if (!why.contains(path))
+        why = QStringLiteral("%1: %2").arg(path, why);
     PrintLine(err, why);
     return false;
 }

@@ -1,9 +1,9 @@
 #include "component/model/doc_file.h"
 
 #include "component/model/archive.h"
+#include "platform/atomic_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <new>
 
@@ -74,19 +74,23 @@ QByteArray WriteDocumentBytes(CTamselData& doc)
 
 DocFileResult WriteDocumentFile(CTamselData& doc, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {DocFileStatus::CannotOpen, file.errorString()};
+    AtomicFile file(path);
+    if (!file.Open())
+        return {DocFileStatus::CannotOpen, file.ErrorString()};
     try {
-        CArchive ar(CArchive::Mode::Store, file);
+        CArchive ar(CArchive::Mode::Store, file.Device());
         doc.Serialize(ar, {}, false);
         ar.Flush();
     } catch (const ArchiveError& e) {
-        file.cancelWriting();
-        return {DocFileStatus::WriteFailed, file.error() != QFileDevice::NoError ? file.errorString() : ArchiveText(e)};
+        // A failed write carries the system's reason; any other archive
+        // error is the document's own.
+        const QString why = e.cause() == ArchiveError::Cause::WriteFailed ? QString::fromUtf8(e.what())
+                                                                          : ArchiveText(e);
+        file.Cancel();
+        return {DocFileStatus::WriteFailed, why};
     }
-    if (!file.commit())
-        return {DocFileStatus::WriteFailed, file.errorString()};
+    if (!file.Commit())
+        return {DocFileStatus::WriteFailed, file.ErrorString()};
     return {};
 }
 

@@ -4,10 +4,11 @@
 #include "component/model/work_form.h"
 #include "component/view/file_extension.h"
 #include "component/view/page_painter.h"
+#include "platform/atomic_file.h"
 #include "platform/draw/draw_context.h"
 
+#include <QBuffer>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <climits>
@@ -88,24 +89,21 @@ bool ExportPageImage(const CWorkForm& workForm, const QString& path, int page, i
         SetError(error, QStringLiteral("页面图像太大，无法生成。"));
         return false;
     }
-    // The picture goes to a temporary file beside the target and replaces it
-    // only when completely written, so a failed export leaves no file (and an
-    // existing one unchanged).
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        SetError(error, QStringLiteral("%1: %2").arg(path, file.errorString()));
-        return false;
-    }
-    QImageWriter writer(&file, format);
+    // The picture is made in memory and written whole: a failed export
+    // leaves no file (and an existing one unchanged), and a full disk is
+    // reported once, by the writer, not by the image library too.
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    QImageWriter writer(&encoded, format);
     if (format == "jpg")
         writer.setQuality(95);
     if (!writer.write(image)) {
-        file.cancelWriting();
         SetError(error, QStringLiteral("%1: %2").arg(path, writer.errorString()));
         return false;
     }
-    if (!file.commit()) {
-        SetError(error, QStringLiteral("%1: %2").arg(path, file.errorString()));
+    QString why;
+    if (!WriteFileAtomically(path, encoded.data(), &why)) {
+        SetError(error, QStringLiteral("%1: %2").arg(path, why));
         return false;
     }
     return true;

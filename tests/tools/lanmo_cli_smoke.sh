@@ -53,7 +53,7 @@ printf 'garbage' > "$DIR/broken.kwd"
 printf '<Document><a></Document>' > "$DIR/bad.xml"
 "$LANMO" dump "$DIR/bad.xml" >/dev/null 2>"$DIR/err"; rc=$?
 [ $rc -eq 1 ] || fail "bad xml exit $rc"
-grep -q 'XML文件格式有误！' "$DIR/err" || fail "bad xml message"
+grep -q "$DIR/bad.xml: XML文件格式有误！" "$DIR/err" || fail "bad xml message names the file"
 
 "$LANMO" convert "$DIR/a.kwd" "$DIR/a.pdf" 2>/dev/null; rc=$?
 [ $rc -eq 1 ] || fail "unsupported output exit $rc"

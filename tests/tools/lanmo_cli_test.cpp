@@ -76,7 +76,7 @@ TEST(LanmoToolTest, NewerVersionMessageIsOneLine)
     const ToolResult r = RunInProcess({"dump", path.toUtf8()});
     EXPECT_EQ(r.rc, 1);
     EXPECT_EQ(QString::fromUtf8(r.err),
-              QStringLiteral("lanmo: 低版本办公组件不能打开高版本办公组件做的文件！办公组件将自动关闭。\n"));
+              QStringLiteral("lanmo: %1: 低版本办公组件不能打开高版本办公组件做的文件！办公组件将自动关闭。\n").arg(path));
 }
 
 } // namespace

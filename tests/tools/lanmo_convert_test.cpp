@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include "tests/support/colours.h"
+#include "tests/support/small_file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -320,6 +321,44 @@ TEST(LanmoToolHelp, NamesEveryOption)
     EXPECT_EQ(r.rc, 0);
     for (const char* option : {"--password", "--page", "--work-form", "--scale", "--mirror", "--layout", ".png", ".txt", "794"})
         EXPECT_TRUE(r.out.contains(option)) << option;
+}
+
+// A full disk while the last part of the output is written: the tool fails
+// with the system's reason on one line and the old file stays whole, for
+// documents, pictures and text alike.
+TEST_F(ConvertTest, FullDiskFailsInOneLineAndKeepsTheOldFile)
+{
+    CTamselData doc;
+    CTablePage& page = *doc.WorkForms().at(0)->GetPage(0);
+    std::string text;
+    for (int i = 0; i < 2000; ++i)
+        text += "满盘的文字 full disk ";
+    SetText(page, text.c_str());
+    const QString big = Out("big.kwd");
+    ASSERT_TRUE(WriteDocumentFile(doc, big).ok());
+
+    for (const char* name : {"doc.kwd", "page.png", "doc.txt"}) {
+        SCOPED_TRACE(name);
+        test::SmallFileSystem fs(256);
+        if (!fs.ok())
+            GTEST_SKIP() << fs.why.toStdString();
+        const QString target = fs.FilePath(QString::fromLatin1(name));
+        const QByteArray old(1000, 'o');
+        {
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(old);
+        }
+        ASSERT_TRUE(fs.FillLeaving(4096));
+        const ToolResult r = RunProgram({QStringLiteral("convert"), big, target});
+        EXPECT_EQ(r.rc, 1);
+        EXPECT_TRUE(r.err.contains("No space left on device")) << r.err.constData();
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.constData();
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), old);
+        EXPECT_EQ(fs.Names(), QStringList{QString::fromLatin1(name)});
+    }
 }
 
 } // namespace
