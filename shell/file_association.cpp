@@ -1,10 +1,18 @@
 #include "shell/file_association.h"
 
+#include "platform/atomic_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
+
+// The library's resources are linked into a program only when something
+// names them; the icon is read through this.
+static void InitShellResources()
+{
+    Q_INIT_RESOURCE(shell);
+}
 
 namespace lanmo {
 
@@ -20,11 +28,7 @@ bool WriteIfChanged(const QString& path, const QString& text)
     existing.close();
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(bytes);
-    return out.commit();
+    return WriteFileAtomically(path, bytes);
 }
 
 // Quotes an argument of a desktop entry's Exec key: inside double quotes,
@@ -44,11 +48,57 @@ QString QuoteExecArgument(const QString& arg)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+// A byte string as the value of a shared-mime-info "string" match: C escapes
+// (three octal digits) for every byte that is not a plain printable
+// character of the XML attribute.
+QString MagicStringValue(const QByteArray& bytes)
+{
+    QString value;
+    for (char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F && c != '\\' && c != '"' && c != '&' && c != '<' && c != '>')
+            value += QLatin1Char(c);
+        else
+            value += QStringLiteral("\\%1").arg(int(byte), 3, 8, QLatin1Char('0'));
+    }
+    return value;
+}
+
 } // namespace
 
 QString KwdMimeType()
 {
     return QStringLiteral("application/x-lanmo-kwd");
+}
+
+QString KwdMimeIconName()
+{
+    return QStringLiteral("application-x-lanmo-kwd");
+}
+
+QString EditorIconName()
+{
+    return QStringLiteral("lanmo-editor");
+}
+
+QByteArray DocumentFileStart()
+{
+    // Format word 1 (little-endian), then the banner as a counted string: its
+    // length in one byte and its text.
+    static const char banner[] = "Lanmo Tamsel Document";
+    QByteArray start("\x01\x00", 2);
+    start += static_cast<char>(sizeof banner - 1);
+    start += banner;
+    return start;
+}
+
+QString EditorIconSvg()
+{
+    InitShellResources();
+    QFile icon(QStringLiteral(":/shell/lanmo-editor.svg"));
+    if (!icon.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(icon.readAll());
 }
 
 QString MimePackageText()
@@ -57,11 +107,18 @@ QString MimePackageText()
                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
                "  <mime-type type=\"%1\">\n"
-               "    <comment>岚墨办公文件</comment>\n"
+               "    <comment>Lanmo office document</comment>\n"
+               "    <comment xml:lang=\"zh_CN\">岚墨办公文件</comment>\n"
+               "    <icon name=\"%2\"/>\n"
+               // Priority 80: content sniffers consult rules of 80 and above
+               // before the file name, where another type owns "*.kwd" too.
+               "    <magic priority=\"80\">\n"
+               "      <match type=\"string\" offset=\"0\" value=\"%3\"/>\n"
+               "    </magic>\n"
                "    <glob pattern=\"*.kwd\"/>\n"
                "  </mime-type>\n"
                "</mime-info>\n")
-        .arg(KwdMimeType());
+        .arg(KwdMimeType(), KwdMimeIconName(), MagicStringValue(DocumentFileStart()));
 }
 
 QString DesktopEntryText(const QString& programPath)
@@ -70,11 +127,12 @@ QString DesktopEntryText(const QString& programPath)
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
                           "Name=岚墨编辑器\n"
+                          "Icon=%3\n"
                           "Exec=%1 %f\n"
                           "MimeType=%2;\n"
                           "Terminal=false\n"
                           "Categories=Office;\n")
-        .arg(QuoteExecArgument(programPath), KwdMimeType());
+        .arg(QuoteExecArgument(programPath), KwdMimeType(), EditorIconName());
 }
 
 FileAssociationResult WriteFileAssociation(const QString& dataHome, const QString& programPath,
@@ -89,6 +147,17 @@ FileAssociationResult WriteFileAssociation(const QString& dataHome, const QStrin
         WriteIfChanged(mimeRoot + QStringLiteral("/packages/lanmo-kwd.xml"), MimePackageText());
     result.desktopEntryWritten =
         WriteIfChanged(appsRoot + QStringLiteral("/lanmo-editor.desktop"), DesktopEntryText(programPath));
+    // The documents' icon is the editor's own; both are scalable, so one
+    // size serves every theme lookup.
+    const QString svg = EditorIconSvg();
+    const QString iconsRoot = dataHome + QStringLiteral("/icons/hicolor/scalable/");
+    if (!svg.isEmpty()) {
+        const bool appIcon =
+            WriteIfChanged(iconsRoot + QStringLiteral("apps/") + EditorIconName() + QStringLiteral(".svg"), svg);
+        const bool mimeIcon =
+            WriteIfChanged(iconsRoot + QStringLiteral("mimetypes/") + KwdMimeIconName() + QStringLiteral(".svg"), svg);
+        result.iconsWritten = appIcon || mimeIcon;
+    }
     if (refreshCaches) {
         // Fixed programs with the folder as their only argument; a missing
         // tool is a failure that is ignored like any other here.

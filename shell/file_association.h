@@ -1,13 +1,23 @@
 #pragma once
 // The association of document files (*.kwd) with the editor, the freedesktop
-// way: a shared-mime-info package and a desktop entry in the user's data
-// folder, rewritten on every start only when their content changed.
+// way: a shared-mime-info package, a desktop entry and the icons in the
+// user's data folder, rewritten on every start only when their content
+// changed.
 
+#include <QByteArray>
 #include <QString>
 
 namespace lanmo {
 
 QString KwdMimeType();                                   // "application/x-lanmo-kwd"
+QString KwdMimeIconName();                               // "application-x-lanmo-kwd"
+QString EditorIconName();                                // "lanmo-editor"
+// The first bytes of every document the component saves: the format word 1
+// and the counted banner. Other programs claim "*.kwd" too, so the MIME
+// type recognises our files by these bytes.
+QByteArray DocumentFileStart();
+// The icon of the editor and of its documents (SVG).
+QString EditorIconSvg();
 QString MimePackageText();
 // The desktop entry that opens `programPath` with the chosen file.
 QString DesktopEntryText(const QString& programPath);
@@ -15,10 +25,13 @@ QString DesktopEntryText(const QString& programPath);
 struct FileAssociationResult {
     bool mimePackageWritten = false;
     bool desktopEntryWritten = false;
+    bool iconsWritten = false;
 };
 
-// Writes <dataHome>/mime/packages/lanmo-kwd.xml and
-// <dataHome>/applications/lanmo-editor.desktop where their content differs.
+// Writes <dataHome>/mime/packages/lanmo-kwd.xml,
+// <dataHome>/applications/lanmo-editor.desktop and the icons
+// <dataHome>/icons/hicolor/scalable/{apps,mimetypes}/<name>.svg where their
+// content differs.
 // Failures are ignored (the result says what was written). When
 // `refreshCaches` is set, the desktop's caches are refreshed after a write.
 FileAssociationResult WriteFileAssociation(const QString& dataHome, const QString& programPath,

@@ -68,7 +68,8 @@ void TemplatePanel::Relayout()
 {
     const int toolbarHeight = shapeToolbar_->height();
     tabs_->setGeometry(0, 0, width(), height() - toolbarHeight);
-    shapeToolbar_->setGeometry(tabs_->x(), toolbarHeight + 2, 144, toolbarHeight);
+    // Under the tab control, two pixels below its lower edge.
+    shapeToolbar_->setGeometry(tabs_->x(), tabs_->height() + 2, 144, toolbarHeight);
     tree_->setGeometry(2, 2, tabs_->width() - 4, tabs_->height() - 4);
 }
 

@@ -16,12 +16,15 @@ TEST(FileAssociation, WrittenOnceAndRewrittenOnlyWhenChanged)
     auto first = WriteFileAssociation(dir.path(), program, false);
     EXPECT_TRUE(first.mimePackageWritten);
     EXPECT_TRUE(first.desktopEntryWritten);
+    EXPECT_TRUE(first.iconsWritten);
     auto again = WriteFileAssociation(dir.path(), program, false);
     EXPECT_FALSE(again.mimePackageWritten);
     EXPECT_FALSE(again.desktopEntryWritten);
+    EXPECT_FALSE(again.iconsWritten);
     auto moved = WriteFileAssociation(dir.path(), QStringLiteral("/usr/bin/lanmo_editor"), false);
     EXPECT_FALSE(moved.mimePackageWritten);
     EXPECT_TRUE(moved.desktopEntryWritten);
+    EXPECT_FALSE(moved.iconsWritten);
 
     QFile desktop(dir.filePath(QStringLiteral("applications/lanmo-editor.desktop")));
     ASSERT_TRUE(desktop.open(QIODevice::ReadOnly));
