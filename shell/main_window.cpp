@@ -257,7 +257,7 @@ bool MainWindow::Create()
 
     FillBoxes();
     // A start without a document shows 100 %, whatever the component reports.
-    if (documentPath_.isEmpty()) {
+    if (DocumentPath().isEmpty()) {
         ResetRecordDatabaseControls();
         zoomBox_->setCurrentIndex(3);
     } else {
@@ -424,10 +424,9 @@ void MainWindow::OpenCommandLineDocument()
     QString path = options_.arguments.join(QLatin1Char(' '));
     while (path.endsWith(QLatin1Char(' ')))
         path.chop(1);
-    if (path.isEmpty() || path == documentPath_)
+    if (path.isEmpty() || path == DocumentPath())
         return;
     if (component_->OpenDocument(path)) {
-        documentPath_ = path;
         setWindowTitle(path);
     } else {
         ShowNotice(QStringLiteral("此类型文件无法打开。"));
@@ -601,6 +600,12 @@ void MainWindow::WriteSettings()
 
 // ---- File commands -----------------------------------------------------------
 
+QString MainWindow::DocumentPath() const
+{
+    const QString path = component_->GetDocumentPath();
+    return templateDerived_ && path == templateCopyPath_ ? QString() : path;
+}
+
 bool MainWindow::AskSaveBeforeReplacing()
 {
     if (!component_->IsModified())
@@ -609,8 +614,8 @@ bool MainWindow::AskSaveBeforeReplacing()
                                             PromptIcon::Information, PromptButtons::YesNo);
     if (answer != PromptAnswer::Yes)
         return true;
-    if (!documentPath_.isEmpty()) {
-        component_->SaveDocument(documentPath_);
+    if (const QString path = DocumentPath(); !path.isEmpty()) {
+        component_->SaveDocument(path);
         return true;
     }
     fileDialog_->setMode(CommonFileDialog::Mode::Save);
@@ -637,7 +642,6 @@ void MainWindow::SaveTemplateCopy(const std::optional<QString>& target)
 void MainWindow::NewCommand()
 {
     AskSaveBeforeReplacing();
-    documentPath_.clear();
     templateDerived_ = false;
     component_->NewDocument();
     ResetRecordDatabaseControls();
@@ -647,7 +651,6 @@ void MainWindow::NewCommand()
 void MainWindow::OpenCommand()
 {
     AskSaveBeforeReplacing();
-    documentPath_.clear();
     fileDialog_->setMode(CommonFileDialog::Mode::Open);
     const auto name = fileDialog_->Show();
     if (name)
@@ -659,8 +662,8 @@ bool MainWindow::OpenFlow(const QString& name)
     if (templateDerived_ && component_->IsModified()) {
         const PromptAnswer answer = ShowMessage(QStringLiteral("是否保存文件。"), ShellCaption(),
                                                 PromptIcon::Information, PromptButtons::YesNo);
-        if (answer == PromptAnswer::Yes && !documentPath_.isEmpty()) {
-            component_->SaveDocument(documentPath_);
+        if (const QString path = DocumentPath(); answer == PromptAnswer::Yes && !path.isEmpty()) {
+            component_->SaveDocument(path);
         } else if (answer == PromptAnswer::Yes) {
             fileDialog_->setMode(CommonFileDialog::Mode::Save);
             SaveTemplateCopy(fileDialog_->Show());
@@ -668,15 +671,14 @@ bool MainWindow::OpenFlow(const QString& name)
             component_->SaveDocument(templateCopyPath_);
         }
     }
-    documentPath_.clear();
+    // The component sets the document's path: a file in another format
+    // brings none, so that its next Save asks for a name.
     if (!component_->OpenDocument(name)) {
         ShowMessage(QStringLiteral("打开文件失败!"), ShellCaption(), PromptIcon::None);
         return false;
     }
-    if (!name.isEmpty()) {
-        documentPath_ = name;
+    if (!name.isEmpty())
         setWindowTitle(name);
-    }
     return true;
 }
 
@@ -686,14 +688,16 @@ bool MainWindow::SaveCommand()
     fileDialog_->setDefaultExtension(QStringLiteral(".kwd"));
     if (!component_->IsModified())
         return false;
-    if (documentPath_.isEmpty()) {
+    QString path = DocumentPath();
+    if (path.isEmpty()) {
         const auto name = fileDialog_->Show();
         if (!name)
             return false;
-        documentPath_ = *name;
+        path = *name;
     }
-    // The window may close only after a save that succeeded.
-    const bool saved = component_->SaveDocument(documentPath_);
+    // The window may close only after a save that succeeded; the document
+    // keeps the path it was saved to.
+    const bool saved = component_->SaveDocument(path);
     if (saved)
         closeAllowed_ = true;
     return saved;
@@ -716,7 +720,6 @@ void MainWindow::ActivateTemplate(int index)
         return;
     QDir().mkpath(options_.paths.TemporaryFolder());
     AskSaveBeforeReplacing();
-    documentPath_.clear();
     if (item->childCount() == 0 && item->parent() != nullptr) {
         const QString text = item->text(0);
         const bool inFolder = item->parent()->parent() != nullptr;
@@ -730,7 +733,6 @@ void MainWindow::ActivateTemplate(int index)
             component_->OpenDocument(target, QString(), false);
         }
     }
-    documentPath_.clear();
     setWindowTitle(UntitledCaption());
     templateDerived_ = true;
     closeAllowed_ = true;

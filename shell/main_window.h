@@ -107,8 +107,11 @@ public:
     QComboBox* FontSizeBox() const { return fontSizeBox_; }
     QLineEdit* RecordBox() const { return recordBox_; }
     int ToolbarHeight(int n) const { return toolbarHeights_[static_cast<std::size_t>(n - 1)]; }
-    const QString& DocumentPath() const { return documentPath_; }
-    void SetDocumentPath(const QString& path) { documentPath_ = path; }
+    // The path the file commands save to: the document's own file, as the
+    // component reports it. The working copy of a template is not the
+    // user's file, so a document made from a template has none until it is
+    // saved under a name.
+    QString DocumentPath() const;
     bool CloseAllowed() const { return closeAllowed_; }
     bool TemplateScanRunning() const;
     bool TemplateDerived() const { return templateDerived_; }
@@ -182,7 +185,6 @@ private:
     BoxLookup fontNameLookup_;
     BoxLookup fontSizeLookup_;
 
-    QString documentPath_;
     bool templateDerived_ = false;
     QString templateCopyPath_;
     bool closeAllowed_ = false;

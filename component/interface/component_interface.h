@@ -92,6 +92,10 @@ public:
     virtual bool SaveToFtp(const QString& server, const std::optional<QString>& user,
                            const std::optional<QString>& password, const QString& remoteName) = 0;
     virtual bool IsModified() = 0;
+    // The file the document was read from or last saved to; empty for a new
+    // document and for one imported from another format, which has no file
+    // of its own until it is saved under a name. The shell keeps no copy.
+    virtual QString GetDocumentPath() = 0;
     virtual void ProtectDocument() = 0;
     virtual void SetFilePassword() = 0;
     virtual int GetPageCount() = 0;

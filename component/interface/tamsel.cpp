@@ -2,16 +2,19 @@
 
 #include "component/interface/command_ids.h"
 #include "component/model/protection.h"
+#include "component/model/table_page.h"
 #include "component/model/work_form.h"
 #include "component/view/document_session.h"
 #include "component/view/page_image.h"
 #include "component/view/page_painter.h"
 #include "component/view/picture_insert.h"
 #include "component/view/register_all.h"
+#include "component/view/remote_fetch.h"
 #include "platform/draw/font_table.h"
 #include "platform/prompt.h"
 
 #include <QDataStream>
+#include <QDir>
 #include <QKeyEvent>
 #include <QPalette>
 
@@ -67,6 +70,8 @@ public:
         e.id = static_cast<ComponentEventId>(event);
         control_.RaiseEvent(e);
     }
+    // The document or its pages were replaced: what was selected is gone.
+    void ReinitView() override { control_.Select(nullptr); }
 
 private:
     Tamsel& control_;
@@ -83,6 +88,44 @@ public:
 private:
     DocumentSession& session_;
 };
+
+// SaveToFtp: saves the document (events 7 and 8) and uploads the file to
+// the session's FTP server. A document without a file of its own (new or
+// imported) is saved to a copy in a private scratch folder that goes away
+// afterwards; it keeps its path, imported flag and modified flag, as after
+// any other copy. Nothing is uploaded unless the save succeeded; a failed
+// upload is reported through the prompt service.
+bool SaveAndUpload(DocumentSession& session, const QString& remoteName)
+{
+    CTamselData& data = session.Data();
+    const QString ownPath = data.m_path;
+    const bool imported = data.m_imported;
+    const bool modified = data.IsModified();
+    const bool toCopy = ownPath.isEmpty() || imported;
+    RemoteFetcher scratch;
+    QString file = ownPath;
+    if (toCopy) {
+        const QString folder = scratch.Folder();
+        if (folder.isEmpty())
+            return false;
+        file = QDir(folder).filePath(QStringLiteral("tsltemp.tsl"));
+        data.m_imported = false;
+    }
+    const bool saved = session.SaveDocument(file);
+    if (toCopy) {
+        data.m_path = ownPath;
+        data.m_imported = imported;
+        data.SetModified(modified);
+    }
+    if (!saved)
+        return false;
+    QString error;
+    if (!UploadFtp(file, remoteName, session.Ftp(), error)) {
+        ShowMessage(error, ComponentCaption(), PromptIcon::Error, PromptButtons::Ok);
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -105,6 +148,26 @@ void Tamsel::RaiseEvent(const ComponentEvent& event)
 {
     if (eventHandler_)
         eventHandler_(event);
+}
+
+std::vector<CBasicObj*> Tamsel::SelectedObjects() const
+{
+    std::vector<CBasicObj*> selected;
+    const CWorkForm* workForm = session_->CurrentWorkForm();
+    const CTablePage* page = workForm != nullptr ? workForm->GetPage(session_->CurrentPageIndex()) : nullptr;
+    if (page == nullptr)
+        return selected;
+    for (CBasicObj* obj : selection_)
+        if (page->IndexOfObject(obj) >= 0)
+            selected.push_back(obj);
+    return selected;
+}
+
+void Tamsel::Select(CBasicObj* obj)
+{
+    selection_.clear();
+    if (obj != nullptr)
+        selection_.push_back(obj);
 }
 
 void Tamsel::SetHorizontalRuler(bool shown)
@@ -217,10 +280,7 @@ bool Tamsel::SaveToFtp(const QString& server, const std::optional<QString>& user
     ftp.server = server;
     ftp.user = user.value_or(QStringLiteral("anonymous"));
     ftp.password = password.value_or(QString());
-    // The upload itself is not wired yet: nothing is sent and the result is
-    // always false.
-    (void)remoteName;
-    const bool uploaded = false;
+    const bool uploaded = SaveAndUpload(*session_, remoteName);
     // The login is never kept past one upload.
     ftp.user.clear();
     ftp.password.clear();
@@ -232,6 +292,7 @@ QString Tamsel::FtpUser() const { return session_->Ftp().user; }
 bool Tamsel::HasFtpPassword() const { return !session_->Ftp().password.isEmpty(); }
 
 bool Tamsel::IsModified() { return session_->IsModified(); }
+QString Tamsel::GetDocumentPath() { return session_->DocumentPath(); }
 void Tamsel::ProtectDocument() { session_->ProtectDocument(); }
 void Tamsel::SetFilePassword() { session_->SetFilePassword(); }
 int Tamsel::GetPageCount() { return session_->GetPageCount(); }
@@ -305,9 +366,13 @@ void Tamsel::InsertPictureFile(int left, int top, int right, int bottom, const Q
     if (page == nullptr)
         return;
     // The kind of file and the rectangle are checked and normalised where
-    // the picture is placed; nothing placed, nothing redrawn.
+    // the picture is placed; nothing placed, nothing selected or redrawn.
     DocumentObjectView objects(*session_);
-    if (lanmo::InsertPictureFile(objects, *page, Rect{left, top, right, bottom}, path) != nullptr && view_ != nullptr)
+    CBasicObj* placed = lanmo::InsertPictureFile(objects, *page, Rect{left, top, right, bottom}, path);
+    if (placed == nullptr)
+        return;
+    Select(placed);
+    if (view_ != nullptr)
         view_->Redraw();
 }
 
@@ -361,12 +426,13 @@ void Tamsel::DeleteWorksheet() { Send(cmd::kDeleteWorksheet); }
 void Tamsel::RenameWorksheet() { Send(cmd::kRenameWorksheet); }
 
 // ---- Drawing objects -------------------------------------------------------
-// The selection lives in the page view; without one nothing is selected.
+// The selection counts come from the control's selection; the other
+// queries wait for the page view's tools.
 
 int Tamsel::GetObjectKind() { return 0; }
-bool Tamsel::HasSelection() { return false; }
-bool Tamsel::HasTwoSelected() { return false; }
-bool Tamsel::HasThreeSelected() { return false; }
+bool Tamsel::HasSelection() { return !SelectedObjects().empty(); }
+bool Tamsel::HasTwoSelected() { return SelectedObjects().size() > 1; }
+bool Tamsel::HasThreeSelected() { return SelectedObjects().size() > 2; }
 bool Tamsel::CanBringForward() { return false; }
 bool Tamsel::CanSendToBack() { return false; }
 bool Tamsel::CanSendBackward() { return false; }
@@ -538,9 +604,11 @@ void Tamsel::ParagraphDialog() { Send(cmd::kParagraphDialog); }
 
 QStringList Tamsel::GetFontNames()
 {
-    // The faces documents name and the families they are drawn with: a face
-    // outside the table would silently be drawn in the default face.
-    return FilterFontFamilies(KnownFaceNames());
+    // The faces documents name (each drawn with the family the font table
+    // maps it to), then every family installed here.
+    QStringList names = KnownFaceNames() + InstalledFamilies();
+    names.removeDuplicates();
+    return FilterFontFamilies(names);
 }
 
 // ---- Revisions -------------------------------------------------------------

@@ -14,9 +14,11 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 namespace lanmo {
 
+class CBasicObj;
 class DocumentSession;
 class DocumentHost;
 
@@ -54,6 +56,15 @@ public:
 
     // The document the control owns for its lifetime, with its flows.
     DocumentSession& Session() { return *session_; }
+
+    // The selected objects, in the order they were selected. The control
+    // keeps the selection until the page view does: the picture that
+    // InsertPictureFile places is selected here, and a new, opened or
+    // re-shown document selects nothing. Only objects still on the current
+    // page are reported.
+    std::vector<CBasicObj*> SelectedObjects() const;
+    // Makes `obj` the only selected object; nullptr selects nothing.
+    void Select(CBasicObj* obj);
 
     // Property access by index (8..13); an unknown index reads as invalid.
     QVariant PropertyAt(int index) const;
@@ -101,6 +112,7 @@ public:
     bool SaveToFtp(const QString& server, const std::optional<QString>& user,
                    const std::optional<QString>& password, const QString& remoteName) override;
     bool IsModified() override;
+    QString GetDocumentPath() override;
     void ProtectDocument() override;
     void SetFilePassword() override;
     int GetPageCount() override;
@@ -249,6 +261,7 @@ private:
     bool ownPrintDialog_ = false;
 
     QStringList fieldNames_;
+    std::vector<CBasicObj*> selection_;   // not owned: objects of the current page
 };
 
 } // namespace lanmo

@@ -7,6 +7,7 @@
 #include "platform/prompt.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace lanmo {
 
@@ -58,6 +59,28 @@ void CTamselData::Reset()
     AddWorkForm(CWorkForm::kFirstId, WorkFormName(1));
     docInfos_.push_back(std::make_unique<CDocInfo>());
     activeWorkForm_ = workForms_.front().get();
+}
+
+void CTamselData::Swap(CTamselData& other) noexcept
+{
+    using std::swap;
+    swap(m_formatWord, other.m_formatWord);
+    swap(m_fileVersion, other.m_fileVersion);
+    swap(m_banner, other.m_banner);
+    swap(m_codePage, other.m_codePage);
+    swap(m_workFormCounter, other.m_workFormCounter);
+    swap(m_protectType, other.m_protectType);
+    swap(m_protectionPassword, other.m_protectionPassword);
+    swap(m_openPassword, other.m_openPassword);
+    swap(m_path, other.m_path);
+    swap(m_imported, other.m_imported);
+    // The work forms stay where they are on the heap: the active one is
+    // still one of them after the swap.
+    swap(workForms_, other.workForms_);
+    swap(docInfos_, other.docInfos_);
+    swap(activeWorkForm_, other.activeWorkForm_);
+    swap(modified_, other.modified_);
+    swap(changed_, other.changed_);
 }
 
 CWorkForm* CTamselData::AddWorkForm(int32_t id, const GbkString& name)

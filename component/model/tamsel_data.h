@@ -32,6 +32,10 @@ public:
     // Back to a new document: one work form "工作表1" with one page, one empty
     // document information record, default settings.
     void Reset();
+    // Exchanges the whole document, settings, path and flags included, with
+    // `other`. A document is read or imported on the side and swapped in only
+    // once it is complete, so a failed open leaves the open one as it was.
+    void Swap(CTamselData& other) noexcept;
 
     // Work forms.
     CWorkForm* AddWorkForm(int32_t id, const GbkString& name);

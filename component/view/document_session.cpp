@@ -39,6 +39,33 @@ InputRequest PasswordRequest(const QString& caption, const QString& label)
     return request;
 }
 
+// The foreign formats the open command reads.
+bool IsImportExtension(const QString& extension)
+{
+    for (const char* known : {"xml", "xst", "doc", "rtf", "txt"})
+        if (extension == QLatin1String(known))
+            return true;
+    return false;
+}
+
+// RTF and plain text are read by readers that register themselves; null
+// when none has.
+const DocumentImporter* RegisteredImporter(const QString& extension)
+{
+    const auto importer = Importers().find(extension);
+    return importer == Importers().end() || !importer->second ? nullptr : &importer->second;
+}
+
+bool NeedsRegisteredImporter(const QString& extension)
+{
+    return extension == QLatin1String("rtf") || extension == QLatin1String("txt");
+}
+
+QString NoReaderText(const QString& extension)
+{
+    return QStringLiteral("暂不能读入%1文件。").arg(extension.toUpper());
+}
+
 } // namespace
 
 void RegisterDocumentImporter(const QString& extension, DocumentImporter importer)
@@ -47,15 +74,19 @@ void RegisterDocumentImporter(const QString& extension, DocumentImporter importe
 }
 
 DocumentSession::DocumentSession(DocumentDialogs* dialogs, DocumentHost* host)
-    : dialogs_(dialogs), host_(host ? host : &defaultHost_)
+    : dialogs_(nullptr), host_(host ? host : &defaultHost_)
 {
-    if (!dialogs_) {
-        ownDialogs_ = std::make_unique<QtDocumentDialogs>();
-        dialogs_ = ownDialogs_.get();
-    }
+    SetDialogs(dialogs);
 }
 
 DocumentSession::~DocumentSession() = default;
+
+void DocumentSession::SetDialogs(DocumentDialogs* dialogs)
+{
+    if (!dialogs && !ownDialogs_)
+        ownDialogs_ = std::make_unique<QtDocumentDialogs>();
+    dialogs_ = dialogs ? dialogs : ownDialogs_.get();
+}
 
 CWorkForm* DocumentSession::CurrentWorkForm() const
 {
@@ -167,7 +198,6 @@ bool DocumentSession::OpenDocument(const QString& pathIn, const QString& passwor
             return false;
         path = *chosen;
     }
-    host_->ClearUndo();
     host_->RaiseEvent(5);
 
     RemoteFetcher fetcher;
@@ -190,12 +220,8 @@ bool DocumentSession::OpenDocument(const QString& pathIn, const QString& passwor
         // no file of its own to be saved back to.
         if (ok && remote)
             data_.m_path.clear();
-    } else {
-        ok = Import(extension, path);
-        if (ok)
-            data_.m_imported = true;
-        if (!errorText_.isEmpty())
-            ShowMessage(errorText_, ComponentCaption(), PromptIcon::Error, PromptButtons::Ok);
+    } else if (IsImportExtension(extension)) {
+        ok = OpenImported(extension, path);
     }
     if (ok) {
         host_->RaiseEvent(6);
@@ -204,15 +230,77 @@ bool DocumentSession::OpenDocument(const QString& pathIn, const QString& passwor
     return ok;
 }
 
-bool DocumentSession::Import(const QString& extension, const QString& path)
+void DocumentSession::Take(CTamselData& loaded)
+{
+    // No undo step and no other view may refer to what goes away.
+    host_->ClearUndo();
+    host_->CloseExtraViews();
+    data_.Swap(loaded);
+    currentPage_ = 0;
+}
+
+// Both readers fill a new document of their own, which replaces the open one
+// only when it was read completely: a cancelled question, an unreadable file
+// or a refused password keeps the open document exactly as it was, its path
+// and its flags included.
+bool DocumentSession::OpenNative(const QString& path, const QString& password, bool askForPassword)
+{
+    if (!AskSaveBeforeDiscard(true))
+        return false;
+    CTamselData loaded;
+    const DocFileResult r = ReadDocumentFile(loaded, path, GbkString::FromQString(password), askForPassword);
+    switch (r.status) {
+    case DocFileStatus::CannotOpen:
+        ShowMessage(FailedText(QStringLiteral("打开"), path, r.error), ComponentCaption(), PromptIcon::Warning,
+                    PromptButtons::Ok);
+        return false;
+    case DocFileStatus::Corrupt:
+        errorText_ = FailedText(QStringLiteral("打开"), path, r.error);
+        ShowMessage(errorText_, ComponentCaption(), PromptIcon::Error, PromptButtons::Ok);
+        return false;
+    case DocFileStatus::Refused:
+        return false;
+    default:
+        break;
+    }
+    loaded.SetModified(false);
+    loaded.m_path = path;
+    Take(loaded);
+    return true;
+}
+
+// An imported document has no file of its own: its path stays empty, so the
+// next Save asks for a name instead of writing native bytes over the file it
+// came from, and it counts as modified until it is saved.
+bool DocumentSession::OpenImported(const QString& extension, const QString& path)
+{
+    if (NeedsRegisteredImporter(extension) && !RegisteredImporter(extension)) {
+        errorText_ = NoReaderText(extension);
+        ShowMessage(errorText_, ComponentCaption(), PromptIcon::Error, PromptButtons::Ok);
+        return false;
+    }
+    if (!AskSaveBeforeDiscard(true))
+        return false;
+    CTamselData imported;
+    const bool ok = Import(extension, path, imported);
+    if (!errorText_.isEmpty())
+        ShowMessage(errorText_, ComponentCaption(), PromptIcon::Error, PromptButtons::Ok);
+    if (!ok)
+        return false;
+    imported.m_path.clear();
+    imported.m_imported = true;
+    imported.SetModified(true);
+    Take(imported);
+    return true;
+}
+
+bool DocumentSession::Import(const QString& extension, const QString& path, CTamselData& doc)
 {
     if (extension == QLatin1String("xml") || extension == QLatin1String("xst")) {
-        const XmlImportResult r = ImportXmlFile(data_, path);
+        const XmlImportResult r = ImportXmlFile(doc, path);
         errorText_ = r.error;
         if (!r.warnings.isEmpty())
             ShowMessage(r.warnings.join(QLatin1Char('\n')), ComponentCaption(), PromptIcon::Warning, PromptButtons::Ok);
-        if (r.ok)
-            data_.SetModified(true);
         return r.ok;
     }
     if (extension == QLatin1String("doc")) {
@@ -223,54 +311,14 @@ bool DocumentSession::Import(const QString& extension, const QString& path)
             errorText_ = conversion.error;
             return false;
         }
-        return Import(QStringLiteral("rtf"), conversion.rtfPath);
+        return Import(QStringLiteral("rtf"), conversion.rtfPath, doc);
     }
-    if (extension == QLatin1String("rtf") || extension == QLatin1String("txt")) {
-        const auto importer = Importers().find(extension);
-        if (importer == Importers().end()) {
-            errorText_ = QStringLiteral("暂不能读入%1文件。").arg(extension.toUpper());
-            return false;
-        }
-        return importer->second(*this, path, errorText_);
+    const DocumentImporter* importer = RegisteredImporter(extension);
+    if (!importer) {
+        errorText_ = NoReaderText(extension);
+        return false;
     }
-    return false;   // no reader for this extension
-}
-
-// `path` is never empty: OpenDocument has asked for one already. The
-// imported flag is left alone until the file is read (reading resets the
-// document, flag included): a cancelled question or an unreadable file keeps
-// the open document exactly as it was.
-bool DocumentSession::OpenNative(const QString& path, const QString& password, bool askForPassword)
-{
-    if (!AskSaveBeforeDiscard(true))
-        return false;
-    // Before the document is reset: no other view may show what goes away.
-    host_->CloseExtraViews();
-    const DocFileResult r = ReadDocumentFile(data_, path, GbkString::FromQString(password), askForPassword);
-    switch (r.status) {
-    case DocFileStatus::CannotOpen:
-        ShowMessage(FailedText(QStringLiteral("打开"), path, r.error), ComponentCaption(), PromptIcon::Warning,
-                    PromptButtons::Ok);
-        return false;
-    case DocFileStatus::Corrupt:
-        errorText_ = FailedText(QStringLiteral("打开"), path, r.error);
-        ShowMessage(errorText_, ComponentCaption(), PromptIcon::Error, PromptButtons::Ok);
-        data_.m_path.clear();
-        AfterLoad();
-        return false;
-    case DocFileStatus::Refused:
-        // Already reset; without a path a later Save cannot overwrite the
-        // refused file.
-        data_.m_path.clear();
-        AfterLoad();
-        return false;
-    default:
-        break;
-    }
-    data_.SetModified(false);
-    data_.m_path = path;
-    AfterLoad();
-    return true;
+    return (*importer)(doc, path, errorText_);
 }
 
 // --- Protection and passwords ------------------------------------------------
@@ -448,7 +496,7 @@ void DocumentSession::DeletePage()
 void DocumentSession::DeleteTrailingEmptyPages()
 {
     CWorkForm* wf = CurrentWorkForm();
-    if (!wf)
+    if (!wf || data_.m_protectType != 0)
         return;
     bool removedAny = false;
     // Only pages with no body text and no objects go; the first page stays.

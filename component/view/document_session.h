@@ -29,10 +29,11 @@ public:
     virtual void PageRemoved(std::unique_ptr<CTablePage> /*page*/, int /*index*/) {}
 };
 
-class DocumentSession;
-// A reader for a foreign format: fills the session's document from the file.
-// Returns false on failure with `error` set (shown to the user when set).
-using DocumentImporter = std::function<bool(DocumentSession& session, const QString& path, QString& error)>;
+// A reader for a foreign format: fills `doc`, a new document made for the
+// import, from the file. The session swaps it in only when the reader
+// succeeds. Returns false on failure with `error` set (shown to the user when
+// set).
+using DocumentImporter = std::function<bool(CTamselData& doc, const QString& path, QString& error)>;
 // Registers the reader for a lower-case extension ("rtf", "txt").
 void RegisterDocumentImporter(const QString& extension, DocumentImporter importer);
 
@@ -49,7 +50,13 @@ public:
 
     CTamselData& Data() { return data_; }
     const CTamselData& Data() const { return data_; }
+    // The file the document was read from or last saved to; empty for a new
+    // document and for an imported one, which has no file of its own until
+    // it is saved under a name.
+    const QString& DocumentPath() const { return data_.m_path; }
     const QString& ErrorText() const { return errorText_; }
+    // Replaces the dialogs the flows run (not owned; null: the Qt ones).
+    void SetDialogs(DocumentDialogs* dialogs);
     FtpSettings& Ftp() { return ftp_; }
     void MarkModified() { data_.SetModified(true); }
 
@@ -83,7 +90,10 @@ public:
 
 private:
     bool OpenNative(const QString& path, const QString& password, bool askForPassword);
-    bool Import(const QString& extension, const QString& path);
+    bool OpenImported(const QString& extension, const QString& path);
+    bool Import(const QString& extension, const QString& path, CTamselData& doc);
+    // Makes `loaded` the open document; the one that was open ends in `loaded`.
+    void Take(CTamselData& loaded);
     bool WriteTo(const QString& path);
     bool AskSaveBeforeDiscard(bool withCancel);
     bool RunPasswordDialog(const QString& caption, GbkString& password);

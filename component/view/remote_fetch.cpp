@@ -4,10 +4,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -93,20 +95,66 @@ struct HttpSink {
     }
 };
 
-// What every fetch asks of its transfer: `target` into `sink`, the
-// library's error text into `errbuf` (CURL_ERROR_SIZE bytes), and giving up
-// on a server that does not answer within 30 s or sends nothing for a
-// minute. `target` and `errbuf` must outlive the transfer.
-void SetTransferOptions(CURL* h, const QByteArray& target, HttpSink& sink, char* errbuf)
+// What every transfer asks: `target`, the library's error text into
+// `errbuf` (CURL_ERROR_SIZE bytes), and giving up on a server that does not
+// answer within 30 s or moves nothing for a minute. `target` and `errbuf`
+// must outlive the transfer.
+void SetCommonOptions(CURL* h, const QByteArray& target, char* errbuf)
 {
     curl_easy_setopt(h, CURLOPT_URL, target.constData());
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &HttpSink::Write);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 30L);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, 60L);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+}
+
+// A fetch: the common options, and the body into `sink`.
+void SetTransferOptions(CURL* h, const QByteArray& target, HttpSink& sink, char* errbuf)
+{
+    SetCommonOptions(h, target, errbuf);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &HttpSink::Write);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+}
+
+// The remote name as a path below the login folder: a leading "//host" is
+// not a second server and leading slashes do not leave the folder.
+QString FtpRemotePath(const QString& name)
+{
+    QString remote = name;
+    if (remote.startsWith(QLatin1String("//")))
+        remote = remote.mid(remote.indexOf(QLatin1Char('/'), 2) < 0 ? remote.size() : remote.indexOf(QLatin1Char('/'), 2));
+    while (remote.startsWith(QLatin1Char('/')))
+        remote.remove(0, 1);
+    return remote;
+}
+
+// The address of `remote` on the stored server ("ftp://" is added to a
+// server given without a scheme).
+QByteArray FtpTarget(const FtpSettings& ftp, const QString& remote)
+{
+    QString server = ftp.server;
+    if (!server.contains(QLatin1String("://")))
+        server.prepend(QLatin1String("ftp://"));
+    return server.toUtf8() + '/' + QUrl::toPercentEncoding(remote, "/");
+}
+
+// Binary transfers with the stored login ("anonymous" when there is none).
+// The library keeps its own copies of the texts.
+void SetFtpLogin(CURL* h, const FtpSettings& ftp)
+{
+    const QByteArray user = (ftp.user.isEmpty() ? QStringLiteral("anonymous") : ftp.user).toUtf8();
+    const QByteArray password = ftp.password.toUtf8();
+    curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
+    curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, 0L);
+}
+
+// The server could not be reached or refused the login.
+bool IsConnectionFailure(CURLcode rc)
+{
+    return rc == CURLE_COULDNT_CONNECT || rc == CURLE_COULDNT_RESOLVE_HOST || rc == CURLE_LOGIN_DENIED
+           || rc == CURLE_OPERATION_TIMEDOUT || rc == CURLE_WEIRD_SERVER_REPLY || rc == CURLE_URL_MALFORMAT;
 }
 
 } // namespace
@@ -243,17 +291,8 @@ QString RemoteFetcher::FetchFtp(const QString& path, const FtpSettings& ftp)
         error_ = QStringLiteral("连接出错。");
         return {};
     }
-    // The server is the stored one; the remote name is what follows "FTP:"
-    // (a "//host" written into the path is not a second server).
-    QString remote = path.mid(4);
-    if (remote.startsWith(QLatin1String("//")))
-        remote = remote.mid(remote.indexOf(QLatin1Char('/'), 2) < 0 ? remote.size() : remote.indexOf(QLatin1Char('/'), 2));
-    while (remote.startsWith(QLatin1Char('/')))
-        remote.remove(0, 1);
-    QString server = ftp.server;
-    if (!server.contains(QLatin1String("://")))
-        server.prepend(QLatin1String("ftp://"));
-    const QByteArray target = server.toUtf8() + '/' + QUrl::toPercentEncoding(remote, "/");
+    // The server is the stored one; the remote name is what follows "FTP:".
+    const QByteArray target = FtpTarget(ftp, FtpRemotePath(path.mid(4)));
 
     // The local file is created only now and must not exist (it was
     // removed above, inside a private folder).
@@ -266,16 +305,11 @@ QString RemoteFetcher::FetchFtp(const QString& path, const FtpSettings& ftp)
     sink.file = file;
     sink.inspected = true;
     char errbuf[CURL_ERROR_SIZE] = {};
-    const QByteArray user = (ftp.user.isEmpty() ? QStringLiteral("anonymous") : ftp.user).toUtf8();
-    const QByteArray password = ftp.password.toUtf8();
     SetTransferOptions(curl.h, target, sink, errbuf);
-    curl_easy_setopt(curl.h, CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(curl.h, CURLOPT_PASSWORD, password.constData());
-    curl_easy_setopt(curl.h, CURLOPT_TRANSFERTEXT, 0L);
+    SetFtpLogin(curl.h, ftp);
     const CURLcode rc = curl_easy_perform(curl.h);
     const bool closed = std::fclose(file) == 0;
-    if (rc == CURLE_COULDNT_CONNECT || rc == CURLE_COULDNT_RESOLVE_HOST || rc == CURLE_LOGIN_DENIED
-        || rc == CURLE_OPERATION_TIMEDOUT || rc == CURLE_WEIRD_SERVER_REPLY || rc == CURLE_URL_MALFORMAT) {
+    if (IsConnectionFailure(rc)) {
         error_ = *errbuf ? CurlMessage(rc, errbuf) : QStringLiteral("连接出错。");
     } else if (rc != CURLE_OK || !closed || sink.writeFailed) {
         error_ = QStringLiteral("打开文件失败。");
@@ -285,6 +319,67 @@ QString RemoteFetcher::FetchFtp(const QString& path, const FtpSettings& ftp)
         return {};
     }
     return local;
+}
+
+bool UploadFtp(const QString& localPath, const QString& remoteName, const FtpSettings& ftp, QString& error)
+{
+    error.clear();
+    if (ftp.server.isEmpty()) {
+        error = QStringLiteral("没指定服务器IP地址。");
+        return false;
+    }
+    // The name also goes into the commands that put the file in place: a
+    // control character (a line break) in it would start a command of its own.
+    const QString remote = FtpRemotePath(remoteName);
+    const QString fileName = remote.mid(remote.lastIndexOf(QLatin1Char('/')) + 1);
+    const bool hasControl = std::any_of(remote.cbegin(), remote.cend(),
+                                        [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+    if (fileName.isEmpty() || hasControl) {
+        error = QStringLiteral("文件名称错误！");
+        return false;
+    }
+    std::FILE* file = std::fopen(QFile::encodeName(localPath).constData(), "rb");
+    if (!file) {
+        error = QStringLiteral("打开文件失败。");
+        return false;
+    }
+    InitCurlOnce();
+    CurlHandle curl;
+    if (!curl.h) {
+        std::fclose(file);
+        error = QStringLiteral("连接出错。");
+        return false;
+    }
+    // The bytes go to a name of their own beside the target and take the
+    // target's name only once all of them arrived, so a transfer that breaks
+    // off leaves the server's copy as it was. Servers that will not rename
+    // onto an existing file get the old one deleted just before; the leading
+    // "*" lets the rename go on when there is none or the server keeps it.
+    const QString folder = remote.left(remote.size() - fileName.size());
+    const QString partName = fileName + QStringLiteral(".upload~");
+    char errbuf[CURL_ERROR_SIZE] = {};
+    const QByteArray target = FtpTarget(ftp, folder + partName);
+    SetCommonOptions(curl.h, target, errbuf);
+    SetFtpLogin(curl.h, ftp);
+    curl_easy_setopt(curl.h, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl.h, CURLOPT_READDATA, file);
+    curl_easy_setopt(curl.h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(QFileInfo(localPath).size()));
+    const QByteArray deleteOld = "*DELE " + fileName.toUtf8();
+    const QByteArray renameFrom = "RNFR " + partName.toUtf8();
+    const QByteArray renameTo = "RNTO " + fileName.toUtf8();
+    struct curl_slist* after = curl_slist_append(nullptr, deleteOld.constData());
+    after = curl_slist_append(after, renameFrom.constData());
+    after = curl_slist_append(after, renameTo.constData());
+    curl_easy_setopt(curl.h, CURLOPT_POSTQUOTE, after);
+    const CURLcode rc = curl_easy_perform(curl.h);
+    curl_slist_free_all(after);
+    std::fclose(file);
+    if (rc == CURLE_OK)
+        return true;
+    // The connection's own message, under a heading a user can read.
+    error = IsConnectionFailure(rc) ? QStringLiteral("连接出错。") : QStringLiteral("上传文件“%1”失败。").arg(remote);
+    error += QLatin1Char('\n') + CurlMessage(rc, errbuf);
+    return false;
 }
 
 } // namespace lanmo

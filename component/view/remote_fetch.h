@@ -1,8 +1,9 @@
 #pragma once
 // Fetching a document named by an "HTTP://" or "FTP:" path into a local file
-// before it is opened. Every fetch gets a private folder of its own (mode
-// 0700) that is removed with the fetcher, so a downloaded document is never
-// left behind in a shared temporary folder and never lands outside it.
+// before it is opened, and uploading a saved document by FTP. Every fetch gets
+// a private folder of its own (mode 0700) that is removed with the fetcher,
+// so a downloaded document is never left behind in a shared temporary folder
+// and never lands outside it.
 
 #include <QString>
 
@@ -47,5 +48,13 @@ private:
     QString folder_;
     QString error_;
 };
+
+// Uploads the local file to the stored server under `remoteName` (below the
+// login folder, in binary). The bytes arrive under a name of their own and
+// replace a file of that name only when complete, so a failed upload keeps
+// the server's copy. False, with `error` set to a text for
+// the user, when the server cannot be reached, refuses the login or the
+// upload, or the name is unusable. The password never appears in `error`.
+bool UploadFtp(const QString& localPath, const QString& remoteName, const FtpSettings& ftp, QString& error);
 
 } // namespace lanmo

@@ -1,5 +1,7 @@
 #include "platform/draw/font_table.h"
 
+#include <QFontDatabase>
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -84,6 +86,15 @@ QStringList KnownFaceNames()
         names << e.face;
     names.removeDuplicates();
     return names;
+}
+
+QStringList InstalledFamilies()
+{
+    QStringList families;
+    for (const QString& family : QFontDatabase::families())
+        if (QFontDatabase::isSmoothlyScalable(family) && !QFontDatabase::isPrivateFamily(family))
+            families << family;
+    return families;
 }
 
 QFont MakeFont(const QString& face, int pixelHeight, int weight, bool italic)

@@ -17,6 +17,11 @@ QString InstalledFamily(const QString& face);
 // installed families it maps them to, in table order and without repeats.
 QStringList KnownFaceNames();
 
+// The font families installed here that scale to any size, as the font
+// database lists them; bitmap fonts and the toolkit's private families are
+// left out.
+QStringList InstalledFamilies();
+
 // A font for a stored face at a pixel height (em size), with the weight as
 // documents store it (100..900).
 QFont MakeFont(const QString& face, int pixelHeight, int weight = 400, bool italic = false);

@@ -41,7 +41,7 @@ TEST_F(CloseTest, CloseQuestionClosesOnlyWhenNothingIsLost)
         WaitForScan();
         component->modified = c.modified;
         component->saveSucceeds = c.saveSucceeds;
-        window->SetDocumentPath(c.path);
+        component->documentPath = c.path;
         window->FileDialog().setChooser([&](const CommonFileDialog& d) {
             EXPECT_EQ(d.mode(), CommonFileDialog::Mode::Save);
             return c.dialog;

@@ -20,6 +20,7 @@ public:
     TextAttributes textAttributes;
     QStringList fontNames{QStringLiteral("宋体"), QStringLiteral("Arial"), QStringLiteral("黑体")};
     bool modified = false;
+    QString documentPath;             // as the document reports it
     bool saveSucceeds = true;
     bool openSucceeds = true;
     bool emptyHandles = false;
@@ -53,14 +54,23 @@ public:
     InterfaceHandle GetInterface() override { return emptyHandles ? InterfaceHandle() : InterfaceHandle(this); }
 
     bool OpenDocument(const QString& path, const QString&, bool, bool) override
-    { calls << QStringLiteral("OpenDocument ") + path; return openSucceeds; }
+    {
+        calls << QStringLiteral("OpenDocument ") + path;
+        if (openSucceeds)
+            documentPath = path;
+        return openSucceeds;
+    }
     bool SaveDocument(const QString& path) override
     {
         calls << QStringLiteral("SaveDocument ") + path;
-        if (saveSucceeds)
+        if (saveSucceeds) {
             modified = false;
+            documentPath = path;
+        }
         return saveSucceeds;
     }
+    QString GetDocumentPath() override { return documentPath; }
+    void NewDocument() override { calls << QStringLiteral("NewDocument"); documentPath.clear(); }
     void SaveDocumentAs(const QString& path) override { calls << QStringLiteral("SaveDocumentAs ") + path; }
     bool SaveToFtp(const QString&, const std::optional<QString>&, const std::optional<QString>&,
                    const QString&) override { calls << QStringLiteral("SaveToFtp"); return false; }
@@ -104,7 +114,7 @@ public:
 #define LANMO_REC(name) void name() override { calls << QStringLiteral(#name); }
 #define LANMO_ASK_BOOL(name) bool name() override { return Answer(#name) != 0; }
 #define LANMO_ASK_INT(name) int name() override { return Answer(#name); }
-    LANMO_REC(NewDocument) LANMO_REC(ProtectDocument) LANMO_REC(SetFilePassword) LANMO_REC(PageSetup)
+    LANMO_REC(ProtectDocument) LANMO_REC(SetFilePassword) LANMO_REC(PageSetup)
     LANMO_REC(PrintPreview) LANMO_REC(PrinterSetup) LANMO_REC(Undo) LANMO_REC(Redo) LANMO_REC(Cut)
     LANMO_REC(Copy) LANMO_REC(Paste) LANMO_REC(Delete) LANMO_REC(SelectAll) LANMO_REC(Find) LANMO_REC(Replace)
     LANMO_REC(InsertDateTime) LANMO_REC(InsertPageNumber) LANMO_REC(InsertSymbol) LANMO_REC(EditHeader)

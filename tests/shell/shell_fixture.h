@@ -32,11 +32,18 @@ protected:
         component = owned.get();
         if (prepare)
             prepare(*component);
+        return StartWith(std::move(owned), std::move(arguments));
+    }
+
+    // Builds the window around the given component (the real one, for the
+    // file commands' whole road to the disk).
+    bool StartWith(std::unique_ptr<ComponentInterface> control, QStringList arguments = {})
+    {
         MainWindowOptions options;
         options.paths = ShellPaths::Resolve(dir.path(), dir.path() + QStringLiteral("/config"));
         options.arguments = std::move(arguments);
         options.showSplash = false;
-        window = std::make_unique<MainWindow>(std::move(owned), options);
+        window = std::make_unique<MainWindow>(std::move(control), options);
         return window->Create();
     }
 

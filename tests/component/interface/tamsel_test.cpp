@@ -1,9 +1,13 @@
 #include "component/interface/command_ids.h"
 #include "component/interface/tamsel.h"
+#include "component/draw/frame_image.h"
+#include "component/model/table_page.h"
+#include "component/model/work_form.h"
 #include "component/view/document_session.h"
 #include "platform/prompt.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -242,6 +246,60 @@ TEST_F(TamselTest, PicturesGoInAndPagesComeOutAsImages)
     EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/none.png")));
 }
 
+// A picture file lands on the current page as a framed picture holding the
+// file's bytes, becomes the selection and has the page view redraw; a file
+// that is not a usable picture changes nothing.
+TEST_F(TamselTest, InsertedPictureIsPlacedSelectedAndRedrawn)
+{
+    ScriptedPromptService prompts;
+    const QString dir = QString::fromStdString(::testing::TempDir());
+    QImage green(30, 20, QImage::Format_RGB32);
+    green.fill(QColor(0, 160, 0));
+    const QString picture = dir + QStringLiteral("/green.bmp");
+    ASSERT_TRUE(green.save(picture));
+    QFile file(picture);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    QFile fake(dir + QStringLiteral("/fake.bmp"));
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly) && fake.write("BM not a bitmap") > 0);
+    fake.close();
+    QFile::remove(dir + QStringLiteral("/green.bmp.txt"));
+    ASSERT_TRUE(QFile::copy(picture, dir + QStringLiteral("/green.bmp.txt")));
+
+    control.SetActivePageView(&view);
+    const CTablePage* current = control.Session().CurrentWorkForm()->GetPage(control.Session().CurrentPageIndex());
+    ASSERT_NE(current, nullptr);
+    for (const char* bad : {"/fake.bmp", "/missing.bmp", "/green.bmp.txt", ""}) {
+        object.InsertPictureFile(100, 200, 600, 700, *bad ? dir + QString::fromUtf8(bad) : QString());
+        EXPECT_TRUE(current->Objects().empty()) << bad;
+        EXPECT_FALSE(control.IsModified()) << bad;
+        EXPECT_FALSE(object.HasSelection()) << bad;
+        EXPECT_EQ(view.redraws, 0) << bad;
+    }
+
+    for (std::size_t n = 1; n <= 2; ++n) {
+        object.InsertPictureFile(100, 200, 600, 700, picture);
+        ASSERT_EQ(current->Objects().size(), n);
+        const auto* placed = dynamic_cast<const CFrameImage*>(current->Objects().back().get());
+        ASSERT_NE(placed, nullptr);
+        const Rect bounds = placed->GetBounds();
+        EXPECT_EQ((std::vector<int>{bounds.left, bounds.top, bounds.right, bounds.bottom}),
+                  (std::vector<int>{100, 200, 600, 700}));
+        EXPECT_EQ(placed->Bitmap().Bytes(), bytes);
+        EXPECT_TRUE(control.IsModified());
+        // Only the new picture is selected.
+        EXPECT_EQ(control.SelectedObjects(), std::vector<CBasicObj*>{current->Objects().back().get()});
+        EXPECT_TRUE(object.HasSelection());
+        EXPECT_FALSE(object.HasTwoSelected());
+        EXPECT_EQ(view.redraws, static_cast<int>(n));
+    }
+
+    // A new document selects nothing.
+    control.NewDocument();
+    EXPECT_FALSE(object.HasSelection());
+}
+
 TEST_F(TamselTest, EmptyHandleIsAProgrammingError)
 {
     IPage empty;
@@ -313,6 +371,13 @@ TEST_F(TamselTest, FontNamesDropSevenElevenFacesAndEmptyNames)
     // The faces documents use are offered, so the font box can show them.
     for (const char* face : {"宋体", "黑体", "楷体", "Times New Roman", "Arial"})
         EXPECT_TRUE(names.contains(QString::fromUtf8(face))) << face;
+    // So are the families installed here that no document face maps to
+    // (fonts-noto-cjk and fonts-liberation2 come with scripts/setup).
+    for (const char* family : {"Noto Sans CJK TC", "Noto Sans Mono CJK SC"}) {
+        ASSERT_TRUE(QFontDatabase::families().contains(QString::fromUtf8(family))) << family << " is not installed";
+        EXPECT_TRUE(names.contains(QString::fromUtf8(family))) << family;
+    }
+    EXPECT_EQ(names.count(QStringLiteral("Liberation Sans")), 1);
 }
 
 TEST_F(TamselTest, PropertiesByIndexPersistAndPrintStoresItsArgument)
@@ -340,7 +405,7 @@ TEST_F(TamselTest, PropertiesByIndexPersistAndPrintStoresItsArgument)
     EXPECT_FALSE(control.OwnPrintDialog());
 }
 
-TEST_F(TamselTest, EventsReachTheHostAndFtpLoginIsNotKept)
+TEST_F(TamselTest, EventsReachTheHost)
 {
     std::vector<ComponentEvent> seen;
     control.SetEventHandler([&](const ComponentEvent& e) { seen.push_back(e); });
@@ -351,12 +416,6 @@ TEST_F(TamselTest, EventsReachTheHostAndFtpLoginIsNotKept)
     EXPECT_EQ(seen[0].text1, QStringLiteral("字段"));
     EXPECT_EQ(seen[1].value, int(Qt::Key_A));
     EXPECT_TRUE(seen[1].flag);
-
-    EXPECT_FALSE(control.SaveToFtp(QStringLiteral("ftp.example"), std::nullopt, QStringLiteral("secret"),
-                                   QStringLiteral("a.tsl")));
-    EXPECT_EQ(control.FtpServer(), QStringLiteral("ftp.example"));
-    EXPECT_TRUE(control.FtpUser().isEmpty());
-    EXPECT_FALSE(control.HasFtpPassword());
 }
 
 // The server given to SaveToFtp is the one an "FTP:" path is fetched from.

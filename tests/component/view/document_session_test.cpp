@@ -3,16 +3,17 @@
 #include "component/model/container_classes.h"
 #include "component/model/doc_file.h"
 #include "component/model/password.h"
+#include "component/model/xml_import.h"
 #include "component/view/document_doc_converter.h"
 #include "component/view/document_session.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
+#include "tests/support/local_server.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -109,6 +110,21 @@ protected:
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
+    }
+    static QByteArray FileBytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // A converter for .doc files that writes a small RTF file where it is
+    // asked to.
+    void InstallStandInDocConverter()
+    {
+        const QString script = Path("conv.sh");
+        WriteFile(script, "#!/bin/sh\nprintf '{\\\\rtf1 x}' > \"$2\"\n");
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        Profile::Instance().WriteString(Gbk("Settings"), Gbk(kDocConverterKey),
+                                        GbkString::FromQString(script + QStringLiteral(" %IN% %OUT%")));
     }
     QByteArray SavedDocument(int protectType, const char* openPassword = "")
     {
@@ -219,10 +235,12 @@ TEST_F(DocumentSessionTest, RefusedAndEmptyFiles)
     EXPECT_EQ(session_.Data().m_protectType, 0);
     EXPECT_EQ(session_.Data().m_path, empty);
 
+    // A refused or broken file leaves the open document as it was: its own
+    // path cannot lead a later Save to the refused file.
     const QString locked = Path("locked.kwd");
     WriteFile(locked, SavedDocument(1, "Key"));
     EXPECT_FALSE(session_.OpenDocument(locked, QStringLiteral("key"), true, false));
-    EXPECT_TRUE(session_.Data().m_path.isEmpty());
+    EXPECT_EQ(session_.Data().m_path, empty);
     EXPECT_EQ(session_.Data().m_protectType, 0);
     EXPECT_TRUE(session_.OpenDocument(locked, QStringLiteral("Key"), true, false));
 
@@ -230,14 +248,14 @@ TEST_F(DocumentSessionTest, RefusedAndEmptyFiles)
     WriteFile(broken, SavedDocument(2).left(40));
     prompts_.clear();
     EXPECT_FALSE(session_.OpenDocument(broken));
-    EXPECT_TRUE(session_.Data().m_path.isEmpty());
-    EXPECT_EQ(session_.Data().m_protectType, 0);
+    EXPECT_EQ(session_.Data().m_path, locked);
+    EXPECT_EQ(session_.Data().m_protectType, 1);
     EXPECT_EQ(prompts_.records().size(), 1u);
 
     // A missing file leaves the document as it was.
     session_.Data().GetWorkForm(0)->AddPage();
     EXPECT_FALSE(session_.OpenDocument(Path("missing.kwd")));
-    EXPECT_EQ(session_.GetPageCount(), 2);
+    EXPECT_EQ(session_.GetPageCount(), 3);   // locked.kwd's two and the one added
     EXPECT_EQ(prompts_.records().back().icon, PromptIcon::Warning);
     EXPECT_FALSE(session_.OpenDocument({}, {}, false));
 }
@@ -260,11 +278,14 @@ TEST_F(DocumentSessionTest, ExtensionsChooseTheReader)
     EXPECT_FALSE(session_.SaveDocument(session_.Data().m_path));
     EXPECT_EQ(dialogs_.saveFilters.size(), 1);
 
+    // The imported document is modified: the usual question comes first.
     WriteFile(Path("bad.xml"), "<Document><a></Document>");
     prompts_.clear();
+    prompts_.QueueAnswer(PromptAnswer::No);
     EXPECT_FALSE(session_.OpenDocument(Path("bad.xml")));
-    ASSERT_EQ(prompts_.records().size(), 1u);
-    EXPECT_EQ(prompts_.records()[0].text, QStringLiteral("XML文件格式有误！"));
+    ASSERT_EQ(prompts_.records().size(), 2u);
+    EXPECT_EQ(prompts_.records()[0].text, QStringLiteral("文档已修改，是否保存？"));
+    EXPECT_EQ(prompts_.records()[1].text, QStringLiteral("XML文件格式有误！"));
 }
 
 // An imported document stays imported when opening another file stops
@@ -299,7 +320,7 @@ TEST_F(DocumentSessionTest, FailedOpenKeepsTheImportedDocumentImported)
         ASSERT_TRUE(s.OpenDocument(imported));   // unmodified: nothing asked
         ASSERT_TRUE(s.Data().m_imported);
         ASSERT_TRUE(s.IsModified());
-        ASSERT_EQ(s.Data().m_path, base);
+        ASSERT_TRUE(s.Data().m_path.isEmpty());
         dialogs_.saveFilters.clear();
         prompts_.clear();
         prompts_.QueueAnswer(c.answer);
@@ -325,14 +346,9 @@ TEST_F(DocumentSessionTest, DocFilesGoThroughTheConverter)
     EXPECT_EQ(session_.ErrorText(), QStringLiteral("创建Word服务失败!"));
     EXPECT_EQ(prompts_.records().back().text, QStringLiteral("创建Word服务失败!"));
 
-    // A stand-in converter that writes the RTF where it is asked to.
-    const QString script = Path("conv.sh");
-    WriteFile(script, "#!/bin/sh\nprintf '{\\\\rtf1 x}' > \"$2\"\n");
-    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    Profile::Instance().WriteString(Gbk("Settings"), Gbk(kDocConverterKey),
-                                    GbkString::FromQString(script + QStringLiteral(" %IN% %OUT%")));
+    InstallStandInDocConverter();
     QString seen;
-    RegisterDocumentImporter(QStringLiteral("rtf"), [&](DocumentSession&, const QString& path, QString&) {
+    RegisterDocumentImporter(QStringLiteral("rtf"), [&](CTamselData&, const QString& path, QString&) {
         QFile f(path);
         f.open(QIODevice::ReadOnly);
         seen = QString::fromLatin1(f.readAll());
@@ -344,49 +360,162 @@ TEST_F(DocumentSessionTest, DocFilesGoThroughTheConverter)
     EXPECT_TRUE(session_.Data().m_imported);
 }
 
-// Debian's pyftpdlib belongs to the system interpreter, which may not be the
-// first python3 on the PATH.
-QString SystemPython()
+// An imported document has no file of its own, whatever was open before:
+// its Save asks for a name and writes the native file there, never over the
+// file it came from nor over the document that was open before it.
+TEST_F(DocumentSessionTest, ImportedDocumentIsSavedUnderANewName)
 {
-    return QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                 : QStringLiteral("python3");
+    InstallStandInDocConverter();
+    // The registered readers name the work form after the format they read.
+    const DocumentImporter reader = [](CTamselData& doc, const QString& path, QString&) {
+        doc.GetWorkForm(0)->m_name = GbkString::FromQString(QFileInfo(path).suffix());
+        return true;
+    };
+    RegisterDocumentImporter(QStringLiteral("rtf"), reader);
+    RegisterDocumentImporter(QStringLiteral("txt"), reader);
+
+    const QString before = Path("before.kwd");
+    const QByteArray beforeBytes = SavedDocument(0);
+    WriteFile(before, beforeBytes);
+    struct Case { const char* source; QByteArray bytes; const char* workForm; };
+    const Case cases[] = {
+        {"my.xml", QByteArray(Gbk("<Document><WorkFormArray><WorkForm><WorkFormName>表</WorkFormName></WorkForm>"
+                                  "</WorkFormArray></Document>").bytes().c_str()), "表"},
+        {"my.doc", "word bytes", "rtf"},
+        {"my.rtf", "{\\rtf1 x}", "rtf"},
+        {"my.txt", "text", "txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        const QString source = Path(c.source);
+        WriteFile(source, c.bytes);
+        const QString target = Path("saved.kwd");
+        QFile::remove(target);
+        DocumentSession s(&dialogs_, &host_);
+        ASSERT_TRUE(s.OpenDocument(before));
+        ASSERT_TRUE(s.OpenDocument(source));
+        EXPECT_TRUE(s.Data().m_path.isEmpty());
+        EXPECT_TRUE(s.Data().m_imported);
+        EXPECT_TRUE(s.IsModified());
+
+        dialogs_.saveFilters.clear();
+        dialogs_.savePaths = {target};
+        EXPECT_TRUE(s.SaveDocument(s.Data().m_path));
+        EXPECT_EQ(dialogs_.saveFilters.size(), 1);   // a name was asked
+        EXPECT_EQ(FileBytes(source), c.bytes);
+        EXPECT_EQ(FileBytes(before), beforeBytes);
+        EXPECT_EQ(s.Data().m_path, target);
+        EXPECT_FALSE(s.Data().m_imported);
+        CTamselData back;
+        ASSERT_TRUE(ReadDocumentFile(back, target, {}, false).ok());
+        EXPECT_EQ(back.GetWorkForm(0)->m_name, GbkString::FromQString(QString::fromUtf8(c.workForm)));
+    }
+    RegisterDocumentImporter(QStringLiteral("rtf"), nullptr);
+    RegisterDocumentImporter(QStringLiteral("txt"), nullptr);
 }
 
-// A Python server module on 127.0.0.1 at a port it picks itself; the port
-// is read from the line the module prints when it listens.
-class LocalServer {
-public:
-    LocalServer(const QString& folder, const QStringList& moduleArgs, const QString& portPattern)
+// Opening a file in another format starts from a new document: nothing of
+// the document that was open stays mixed in.
+TEST_F(DocumentSessionTest, OpeningAnImportReplacesTheOpenDocument)
+{
+    const QString a = Path("a.kwd");
     {
-        process_.setWorkingDirectory(folder);
-        process_.setProcessChannelMode(QProcess::MergedChannels);
-        process_.start(SystemPython(), QStringList{QStringLiteral("-u"), QStringLiteral("-m")} + moduleArgs);
-        const QRegularExpression re(portPattern);
-        QByteArray out;
-        for (int i = 0; i < 50 && port_ == 0; ++i) {
-            process_.waitForReadyRead(200);
-            out += process_.readAll();
-            const auto m = re.match(QString::fromLatin1(out));
-            if (m.hasMatch())
-                port_ = m.captured(1).toInt();
-        }
+        CTamselData doc;
+        doc.m_protectType = 2;
+        doc.m_protectionPassword = Gbk("p");
+        doc.GetWorkForm(0)->m_name = Gbk("甲");
+        doc.GetWorkForm(0)->AddPage();
+        doc.GetWorkForm(0)->AddPage();
+        doc.AddWorkForm(doc.NextWorkFormId(), Gbk("乙"));
+        WriteFile(a, WriteDocumentBytes(doc));
     }
-    ~LocalServer()
-    {
-        process_.kill();
-        process_.waitForFinished(3000);
-    }
-    int port() const { return port_; }
+    const QString b = Path("b.xml");
+    WriteFile(b, Gbk("<Document><WorkFormArray><WorkForm><WorkFormName>丙</WorkFormName>"
+                     "<PageSetup><PageLeftMargin>300</PageLeftMargin></PageSetup></WorkForm>"
+                     "</WorkFormArray></Document>").bytes().c_str());
+    CTamselData onlyB;
+    ASSERT_TRUE(ImportXmlFile(onlyB, b).ok);
+    onlyB.SetModified(true);
 
-private:
-    QProcess process_;
-    int port_ = 0;
-};
+    ASSERT_TRUE(session_.OpenDocument(a));
+    ASSERT_TRUE(session_.OpenDocument(b));
+    EXPECT_EQ(WriteDocumentBytes(session_.Data()), WriteDocumentBytes(onlyB));
+    EXPECT_EQ(session_.Data().GetWorkFormCount(), 1);
+    EXPECT_EQ(session_.GetPageCount(), 1);
+    EXPECT_EQ(session_.Data().m_protectType, 0);
+
+    // A modified document is asked about first; Cancel opens nothing.
+    prompts_.QueueAnswer(PromptAnswer::No);
+    ASSERT_TRUE(session_.OpenDocument(a));
+    session_.MarkModified();
+    const QByteArray before = WriteDocumentBytes(session_.Data());
+    prompts_.clear();
+    prompts_.QueueAnswer(PromptAnswer::Cancel);
+    EXPECT_FALSE(session_.OpenDocument(b));
+    ASSERT_EQ(prompts_.records().size(), 1u);
+    EXPECT_EQ(prompts_.records()[0].text, QStringLiteral("文档已修改，是否保存？"));
+    EXPECT_EQ(prompts_.records()[0].buttons, PromptButtons::YesNoCancel);
+    EXPECT_EQ(WriteDocumentBytes(session_.Data()), before);
+    EXPECT_EQ(session_.Data().m_path, a);
+}
+
+// A file that cannot be read, in any format, leaves the open document
+// exactly as it was, even when the user agreed to discard its changes: its
+// bytes, its modified flag and its path.
+TEST_F(DocumentSessionTest, FailedOpenLeavesTheOpenDocumentUntouched)
+{
+    // A reader that fails halfway through.
+    RegisterDocumentImporter(QStringLiteral("rtf"), [](CTamselData& doc, const QString&, QString& error) {
+        doc.m_protectType = 1;
+        doc.AddWorkForm(doc.NextWorkFormId(), Gbk("半"));
+        error = QStringLiteral("读入失败。");
+        return false;
+    });
+    const QString a = Path("a.kwd");
+    WriteFile(a, SavedDocument(0));
+    struct Case { const char* name; QByteArray bytes; bool written; };
+    const Case cases[] = {
+        {"malformed.xml",
+         QByteArray(Gbk("<Document><ProtectType>2</ProtectType><WorkFormArray>"
+                        "<WorkForm><WorkFormName>乙</WorkFormName></WorkForm>"
+                        "<WorkForm><WorkFormName>丙</WorkFormName></WorkForm>"
+                        "</WorkFormArray><a></Document>").bytes().c_str()),
+         true},
+        {"half.rtf", "{\\rtf1 x}", true},
+        {"broken.kwd", SavedDocument(2).left(40), true},
+        {"locked.kwd", SavedDocument(1, "Key"), true},   // no password given, none asked
+        {"missing.kwd", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Path(c.name);
+        if (c.written)
+            WriteFile(path, c.bytes);
+        DocumentSession s(&dialogs_, &host_);
+        ASSERT_TRUE(s.OpenDocument(a));
+        s.Data().GetWorkForm(0)->AddPage();
+        s.MarkModified();
+        const QByteArray before = WriteDocumentBytes(s.Data());
+        prompts_.clear();
+        prompts_.QueueAnswer(PromptAnswer::No);
+        EXPECT_FALSE(s.OpenDocument(path, {}, true, false));
+        ASSERT_FALSE(prompts_.records().empty());
+        EXPECT_EQ(prompts_.records()[0].text, QStringLiteral("文档已修改，是否保存？"));
+        EXPECT_EQ(WriteDocumentBytes(s.Data()), before);
+        EXPECT_TRUE(s.IsModified());
+        EXPECT_EQ(s.Data().m_path, a);
+        EXPECT_FALSE(s.Data().m_imported);
+    }
+    RegisterDocumentImporter(QStringLiteral("rtf"), nullptr);
+}
+
+using test_support::LocalServer;
+using test_support::SystemPython;
 
 // A web server serving the test's folder.
 LocalServer HttpServerFor(const QString& folder)
 {
-    return LocalServer(folder, {QStringLiteral("http.server"), QStringLiteral("0"), QStringLiteral("--bind"),
+    return LocalServer(folder, {QStringLiteral("-m"), QStringLiteral("http.server"), QStringLiteral("0"), QStringLiteral("--bind"),
                                 QStringLiteral("127.0.0.1")},
                        QStringLiteral("port (\\d+)"));
 }
@@ -428,11 +557,7 @@ TEST_F(DocumentSessionTest, FtpPathsUseTheStoredServer)
     QDir(dir_.path()).mkdir(QStringLiteral("ftp"));
     WriteFile(Path("ftp/remote.kwd"), SavedDocument(1));
     // An FTP server serving that folder to one user.
-    const LocalServer server(Path("ftp"),
-                             {QStringLiteral("pyftpdlib"), QStringLiteral("-i"), QStringLiteral("127.0.0.1"),
-                              QStringLiteral("-p"), QStringLiteral("0"), QStringLiteral("-d"), Path("ftp"),
-                              QStringLiteral("-u"), QStringLiteral("tester"), QStringLiteral("-P"), QStringLiteral("secret")},
-                             QStringLiteral("127\\.0\\.0\\.1:(\\d+)"));
+    const test_support::FtpServer server({Path("ftp"), QStringLiteral("tester"), QStringLiteral("secret")});
     ASSERT_NE(server.port(), 0) << "the FTP server did not start";
 
     session_.Ftp() = {QStringLiteral("127.0.0.1:%1").arg(server.port()), QStringLiteral("tester"),
@@ -604,6 +729,24 @@ TEST_F(DocumentSessionTest, PageCommands)
     EXPECT_EQ(empty.GetPageCount(), 1);   // the first page stays
     empty.DeletePage();
     EXPECT_EQ(empty.GetPageCount(), 1);
+}
+
+// Removing the trailing empty pages changes the document: protection stops
+// it as it stops the other page commands.
+TEST_F(DocumentSessionTest, ProtectedDocumentKeepsItsTrailingEmptyPages)
+{
+    struct Case { int protectType; int pagesLeft; bool modified; };
+    for (const Case c : {Case{0, 1, true}, Case{1, 3, false}, Case{2, 3, false}}) {
+        SCOPED_TRACE(c.protectType);
+        DocumentSession s(&dialogs_, &host_);
+        s.AddBlankPage();
+        s.AddBlankPage();
+        s.Data().m_protectType = c.protectType;
+        s.Data().SetModified(false);
+        s.DeleteTrailingEmptyPages();
+        EXPECT_EQ(s.GetPageCount(), c.pagesLeft);
+        EXPECT_EQ(s.IsModified(), c.modified);
+    }
 }
 
 } // namespace
