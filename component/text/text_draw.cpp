@@ -42,6 +42,20 @@ QPainterPath GlyphPath(const QFont& font, const std::vector<Glyph>& glyphs, int 
     return path;
 }
 
+// What lies behind a run's letters: its own background colour, else the
+// solid fill of its box, else the paper.
+ColorRef BackgroundBehind(const CSentence& run)
+{
+    const ColorRef ground = run.Attributes().style().groundColor;
+    if (ground != kNoBackColor)
+        return ground;
+    const CTextRow* row = run.Row();
+    const CTextObj* box = row ? row->Box() : nullptr;
+    if (box && box->GetTransparent() == 0 && !box->FillImage())
+        return box->GetFillColor() & 0xFFFFFF;
+    return 0xFFFFFF;
+}
+
 } // namespace
 
 void CSentence::Draw(ObjectView& view, DrawContext& dc)
@@ -138,7 +152,7 @@ void CSentence::Draw(ObjectView& view, DrawContext& dc)
         const int layers = std::max(5, height / 20);
         for (int k = layers; k > 0; --k)
             p.fillPath(path.translated(k, k), ink);
-        p.fillPath(path, Qt::white);
+        p.fillPath(path, ToQColor(BackgroundBehind(*this)));
         p.strokePath(path, QPen(ink, 1));
         break;
     }
@@ -163,11 +177,28 @@ void CSentence::Draw(ObjectView& view, DrawContext& dc)
 
 void CTextRow::Draw(ObjectView& view, DrawContext& dc)
 {
+    // Each run draws only its own stretch of the line, and of that only what
+    // lies within the box: letters set closer than they are wide, or leaning
+    // out, stay off the next run and off an object the row flows around.
+    // (Vertically the box alone limits them.)
+    constexpr int kFar = 1 << 28;   // a row without a box: no limit
+    Rect visible{-kFar, -kFar, kFar, kFar};
+    if (const CTextObj* box = Box()) {
+        const Rect b = box->GetBounds();
+        visible = {-bounds_.left, -bounds_.top, b.Width() - bounds_.left, b.Height() - bounds_.top};
+    }
     for (const auto& run : runs_) {
+        const Rect clip{std::max(run->GetLeft(), visible.left), visible.top,
+                        std::min(run->GetRight(), visible.right), visible.bottom};
+        if (clip.left >= clip.right)
+            continue;
+        run->SetClipRect(clip);
         DrawContext::Saver saver(dc);
         dc.MoveOrigin(view.DocToDevice(run->GetLeft()), view.DocToDevice(run->GetTop()));
         run->Draw(view, dc);
     }
+    // The clips serve this drawing only.
+    clips_.reset();
 }
 
 void CTextObj::Draw(ObjectView& view, DrawContext& dc)

@@ -372,18 +372,25 @@ struct NextChar {
     uint16_t code = 0;
 };
 
-void TakeAttributes(CSentence& h, CSentence& k)
+void TakeAttributes(CSentence& h, const CSentence& k)
 {
     CharAttributes a;
     a.ShareStyle(k.Attributes());
     if (k.Attributes().emend())
         a.SetEmend(k.Attributes().emend()->Clone());
     h.SetAttributes(a);
-    // An object moves with its character to the run that holds it.
-    if (k.Attributes().followObj()) {
-        h.Attributes().SetFollowObj(k.Attributes().TakeFollowObj());
-        h.Attributes().followObj()->SetParent(&h);
-    }
+}
+
+// A run being poured keeps its object until all its text has moved: its
+// character is measured by the object's width, and a character that wraps
+// leaves nothing behind in the full row. Then the object goes to the run
+// that took the character.
+void HandOverObject(CSentence& h, CSentence& k)
+{
+    if (!k.Attributes().followObj())
+        return;
+    h.Attributes().SetFollowObj(k.Attributes().TakeFollowObj());
+    h.Attributes().followObj()->SetParent(&h);
 }
 
 class Pour {
@@ -409,6 +416,9 @@ private:
         return FirstRowOfChainBox(index) ? 0 : row.Paragraph().lineSpace;
     }
     int64_t AdvanceOf(const CSentence& k, std::size_t i) const;
+    int ParagraphIndent(const ParagraphAttributes& para, const CSentence& first, std::string_view firstText,
+                        const CSentence* following) const;
+    const CSentence* RunAfterFront() const;
     void OpenOldRow();
     bool TryAdopt();
     void StartRow();
@@ -461,6 +471,32 @@ int64_t Pour::AdvanceOf(const CSentence& k, std::size_t i) const
     if (b >= 32 && b < 128 && k.IsLatin())
         return LatinWidths(k.Attributes())[b - 32];
     return CjkAdvance(k.Attributes());
+}
+
+// First-line indent of a row that begins a paragraph, counted in the height
+// of the paragraph's first run. A first run that is only the mark takes the
+// attributes of the run after it when the row is poured, so the indent is
+// counted in that run: the same whether the paragraph is poured or a row that
+// was poured before is kept.
+int Pour::ParagraphIndent(const ParagraphAttributes& para, const CSentence& first, std::string_view firstText,
+                          const CSentence* following) const
+{
+    const bool bareMark = firstText.size() == 2 && StartsWithParagraphMark(firstText);
+    const bool merges = bareMark && following && !following->IsEmpty() && !following->StartsWithMark();
+    return FirstLineIndent(box_, para, RunHeight(merges ? *following : first), e_);
+}
+
+// The next run with text after the one at the front of the source.
+const CSentence* Pour::RunAfterFront() const
+{
+    for (std::size_t i = 1; i < src_.size(); ++i)
+        if (src_[i].off < src_[i].run->GetLength())
+            return src_[i].run.get();
+    for (std::size_t i = oi_; i < old_.size(); ++i)
+        for (const auto& run : old_[i]->Runs())
+            if (!run->IsEmpty())
+                return run.get();
+    return nullptr;
 }
 
 void Pour::OpenOldRow()
@@ -604,9 +640,8 @@ void Pour::StartRow()
     const bool begins = (next.exists && next.code == kMarkCode) || (index == 0 && box_.ContinuationIndex() <= 0);
     int indent = 0;
     if (begins && !src_.empty()) {
-        // The height of the paragraph's first run (after its mark).
-        const CSentence* first = src_.front().run.get();
-        indent = FirstLineIndent(box_, srcPara_, RunHeight(*first), e_);
+        const SrcRun& front = src_.front();
+        indent = ParagraphIndent(srcPara_, *front.run, front.run->TextRef().substr(front.off), RunAfterFront());
     }
     auto row = std::make_unique<CTextRow>();
     row->Paragraph() = srcPara_;
@@ -729,6 +764,7 @@ void Pour::PourFront()
     }
     i = n;
     flush();
+    HandOverObject(*h_, run);
     src_.pop_front();
 }
 
@@ -884,7 +920,7 @@ bool Pour::TryAdopt()
         return false;
     const int index = box_.RowCount();
     const bool begins = o.StartsParagraph() || (index == 0 && box_.ContinuationIndex() <= 0);
-    const int indent = begins ? FirstLineIndent(box_, o.Paragraph(), RunHeight(*o.Run(0)), e_) : 0;
+    const int indent = begins ? ParagraphIndent(o.Paragraph(), *o.Run(0), o.Run(0)->TextRef(), o.Run(1)) : 0;
     if (o.Run(0)->GetLeft() != indent)
         return false;
     const int height = o.GetBounds().Height();
@@ -935,7 +971,7 @@ std::vector<std::unique_ptr<CTextRow>> Pour::Run(int a)
         }
         SrcRun& k = src_.front();
         if (k.off >= k.run->GetLength()) {
-            // A used-up run hands its object to the run that holds its text.
+            // A run without text (left) is dropped.
             src_.pop_front();
             continue;
         }
@@ -1039,11 +1075,12 @@ void InvalidateBox(CTextObj& box, ObjectView* view)
 }
 
 // Moves whole rows of the boxes after `box` that fit into its free height to
-// its end, and one more when its text can continue the last row. Returns
-// the index of the first row that came, or -1.
+// its end, and one more when its text can continue the last row. A last row
+// that ends exactly at the usable height (no free height) can still be
+// continued. Returns the index of the first row that came, or -1.
 int PullRows(CTextObj& box, ObjectView* view, int freeHeight)
 {
-    if (freeHeight <= 0)
+    if (freeHeight < 0)
         return -1;
     const int e = AvailableWidth(box);
     int first = -1;

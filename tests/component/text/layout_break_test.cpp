@@ -173,6 +173,77 @@ TEST_F(LayoutBreakTest, FirstLineIndents)
     }
 }
 
+// A paragraph whose first run holds only its mark: the mark takes the
+// attributes of the text after it when the row is poured, so the indent
+// counts characters of that text, in the first layout and in every later one.
+TEST_F(LayoutBreakTest, FirstLineIndentOfAParagraphStartingWithABareMark)
+{
+    // The second paragraph's text in 三号 (56), its mark left in 五号 (37).
+    CTextObj& box = Box("甲\r\n一二三四五六七八九十", 2, 0);
+    ASSERT_TRUE(box.ApplyAttributeToRange(4, box.TextLength(), kAttrFontNum, -6));
+    ASSERT_GE(box.RowCount(), 3);
+    const CSentence& first = *box.Row(1)->Run(0);
+    ASSERT_TRUE(first.StartsWithMark());
+    EXPECT_EQ(RunHeight(first), 56);
+    EXPECT_EQ(first.GetLeft(), 2 * 56);
+    const Rows rows = RowTexts(box);
+    EXPECT_EQ(rows[1], "\r一二三四");
+
+    // A layout that changes nothing leaves the indent where it is.
+    box.ReformatText(0);
+    EXPECT_EQ(box.Row(1)->Run(0)->GetLeft(), 2 * 56);
+    EXPECT_EQ(RowTexts(box), rows);
+}
+
+// An object standing in the text is one character as wide as the object: it
+// goes to the next row when it does not fit behind the text, never past the
+// text edge, and it stays in the text, and in the file, wherever it lands.
+TEST_F(LayoutBreakTest, ObjectsInTheTextWrapByTheirWidthAndStay)
+{
+    struct Case {
+        const char* before;
+        int row;    // the row the object ends up in
+        int left;   // its left edge in that row
+    } cases[] = {
+        {"一二", 0, 74},                // 74 + 200 fits in 370
+        {"一二三四五六七八", 1, 0},     // 296 + 200 does not (one character would)
+        {"一二三四五六七八九十", 1, 0}, // the row is full
+    };
+    for (const Case& c : cases) {
+        CTextObj& box = Box(c.before, 0, 0);
+        auto obj = std::make_unique<CBasicObj>();
+        obj->SetRectRaw(0, 0, 200, 100);
+        const CBasicObj* raw = obj.get();
+        auto run = std::make_unique<CSentence>();
+        run->SetText(test::Cells("\x16"));
+        run->Attributes().SetFollowObj(std::move(obj));
+        box.Row(0)->AppendRun(std::move(run));
+        box.ReformatText(0);
+        ASSERT_EQ(box.RowCount(), c.row + 1) << c.before;
+        const CTextRow& row = *box.Row(c.row);
+        const CSentence& held = *row.Run(row.RunCount() - 1);
+        ASSERT_EQ(held.Attributes().followObj(), raw) << c.before;
+        EXPECT_EQ(raw->GetParent(), &held) << c.before;
+        EXPECT_EQ(held.GetLeft(), c.left) << c.before;
+        EXPECT_EQ(held.GetBounds().Width(), 200) << c.before;
+        EXPECT_EQ(RunHeight(held), 100) << c.before;
+        EXPECT_LE(row.GetRight(), 385) << c.before;
+        EXPECT_EQ(box.GetText().ToUtf8(), std::string(c.before) + "\x16") << c.before;
+
+        // Saved, read back and laid out again: the object is still in the
+        // record, and the bytes do not change.
+        const QByteArray bytes = test::Store(box);
+        EXPECT_TRUE(bytes.contains("CAttrib_FollowObj")) << c.before;
+        auto loaded = test::Load<CTextObj>(bytes);
+        ASSERT_NE(loaded, nullptr);
+        loaded->ReformatText(0);
+        ASSERT_EQ(loaded->RowCount(), c.row + 1) << c.before;
+        const CTextRow& again = *loaded->Row(c.row);
+        ASSERT_NE(again.Run(again.RunCount() - 1)->Attributes().followObj(), nullptr) << c.before;
+        EXPECT_EQ(test::Store(*loaded), bytes) << c.before;
+    }
+}
+
 TEST_F(LayoutBreakTest, AlignmentsPlaceAndStretchRows)
 {
     struct Case {

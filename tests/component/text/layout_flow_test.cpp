@@ -169,6 +169,43 @@ TEST_F(LayoutFlowTest, AColumnTooLowForARowStillEnds)
     EXPECT_EQ(BodyText(wf), Chinese(100));
 }
 
+// The last row of a column that ends exactly at the usable height takes
+// characters back from the next column when text is deleted from it, as a
+// fresh layout of the same text would have them.
+TEST_F(LayoutFlowTest, ALastRowEndingAtTheUsableHeightIsRefilled)
+{
+    // Columns 580 high: 565 usable, exactly ten rows (37, then nine of 57).
+    const auto makeForm = [](CWorkForm& wf) {
+        wf.m_columnCount = 1;
+        wf.AddPage();
+        ASSERT_TRUE(wf.SetMargins(200, 1195, 200, 1195));
+        wf.BuildColumnTexts(*wf.GetPage(0));
+    };
+    CWorkForm wf;
+    makeForm(wf);
+    CTextObj& first = *Column(wf, 0);
+    first.SetPlainText(Gbk(Chinese(45 * 25)));
+    first.SetAttribute(view_, kAttrFirstLineIndent, 0);
+    ASSERT_EQ(first.RowCount(), 10);
+    ASSERT_EQ(first.Row(9)->GetBottom(), UsableHeight(first));
+
+    // Three characters deleted from the middle of that last row.
+    first.SetCaret(first.FromAbsolute(9 * 90 + 10));
+    for (int i = 0; i < 3; ++i)
+        first.DeleteForward(view_);
+    ExpectSoundChain(wf);
+    EXPECT_EQ(first.Row(9)->GetLength(), 90u);
+    EXPECT_EQ(first.Row(9)->GetBounds().Width(), 1670);
+
+    CWorkForm fresh;
+    makeForm(fresh);
+    Column(fresh, 0)->SetPlainText(Gbk(BodyText(wf)));
+    Column(fresh, 0)->SetAttribute(view_, kAttrFirstLineIndent, 0);
+    ASSERT_EQ(fresh.GetPageCount(), wf.GetPageCount());
+    for (int k = 0; Column(wf, k); ++k)
+        EXPECT_EQ(DumpTextLayout(*Column(wf, k)), DumpTextLayout(*Column(fresh, k))) << "box " << k;
+}
+
 TEST_F(LayoutFlowTest, LongTextLaysOutPageAfterPageAndReflowsLikeAFreshLayout)
 {
     CWorkForm& wf = Form(2);
