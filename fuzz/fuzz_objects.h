@@ -10,6 +10,7 @@
 #include "component/model/object_view.h"
 #include "platform/draw/draw_context.h"
 
+#include <QGuiApplication>
 #include <QImage>
 
 #include <cstddef>
@@ -19,6 +20,15 @@
 #include <vector>
 
 namespace lanmo::fuzz {
+
+// The application object of a target whose objects measure text or draw:
+// they need the GUI library's fonts and painting, not a display. Call once,
+// from LLVMFuzzerInitialize.
+inline void StartOffscreenGui(int* argc, char*** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(*argc, *argv);
+}
 
 // The view the objects are drawn in: 100 %, 96 dpi.
 class FuzzView : public FixedScaleView {

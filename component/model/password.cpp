@@ -1,19 +1,18 @@
 #include "component/model/password.h"
 
-#include "platform/profile.h"
-
 namespace lanmo {
+namespace {
 
-int PasswordScrambleBase()
-{
-    return Profile::Instance().SettingInt(kPasswordOffsetKey, kDefaultPasswordOffset);
-}
+// The base of the offsets that every file written so far was scrambled with.
+constexpr unsigned kScrambleBase = 23;
 
-uint8_t PasswordOffset(int base, std::size_t position)
+} // namespace
+
+uint8_t PasswordOffset(std::size_t position)
 {
     // A position-dependent step keeps equal letters from scrambling to equal
-    // bytes; the base shifts the whole sequence.
-    return static_cast<uint8_t>((static_cast<unsigned>(base) + 7u * static_cast<unsigned>(position)) & 0xFFu);
+    // bytes.
+    return static_cast<uint8_t>((kScrambleBase + 7u * static_cast<unsigned>(position)) & 0xFFu);
 }
 
 GbkString StorablePassword(const GbkString& password)
@@ -36,30 +35,20 @@ bool CanStorePassword(const GbkString& password)
     return StorablePassword(password) == password;
 }
 
-GbkString ScramblePassword(const GbkString& password, int base)
+GbkString ScramblePassword(const GbkString& password)
 {
     std::string bytes = StorablePassword(password).bytes();
     for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<char>(static_cast<uint8_t>(bytes[i]) - PasswordOffset(base, i + 1));
+        bytes[i] = static_cast<char>(static_cast<uint8_t>(bytes[i]) - PasswordOffset(i + 1));
     return GbkString(std::move(bytes));
-}
-
-GbkString UnscramblePassword(const GbkString& stored, int base)
-{
-    std::string bytes = stored.bytes();
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<char>(static_cast<uint8_t>(bytes[i]) + PasswordOffset(base, i + 1));
-    return GbkString(std::move(bytes));
-}
-
-GbkString ScramblePassword(const GbkString& password)
-{
-    return ScramblePassword(password, PasswordScrambleBase());
 }
 
 GbkString UnscramblePassword(const GbkString& stored)
 {
-    return UnscramblePassword(stored, PasswordScrambleBase());
+    std::string bytes = stored.bytes();
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(static_cast<uint8_t>(bytes[i]) + PasswordOffset(i + 1));
+    return GbkString(std::move(bytes));
 }
 
 } // namespace lanmo

@@ -2,8 +2,10 @@
 // Password strings as the document file keeps them. The open password and the
 // work form passwords are stored scrambled byte by byte with an offset that
 // depends only on the byte's position; the protection password is stored as
-// it is. The offset comes from the application profile so that no build has
-// it baked in; every reader and writer goes through these functions.
+// it is. The offsets are part of the file format, the same for every file
+// ever written: they hide nothing and are no key, so nothing may change them
+// (a different base makes every protected file unopenable). Every reader and
+// writer goes through these functions.
 
 #include "platform/gbk.h"
 
@@ -12,17 +14,8 @@
 
 namespace lanmo {
 
-// Profile key (section "Settings") of the scrambling base and its default.
-// The key is never offered in any dialog; it exists so that the value is
-// not a constant of the code.
-inline constexpr const char* kPasswordOffsetKey = "PasswordOffset";
-inline constexpr int kDefaultPasswordOffset = 23;
-
-// The base read from the profile (once per call; it is cheap).
-int PasswordScrambleBase();
-
-// k(i) for the 1-based position i.
-uint8_t PasswordOffset(int base, std::size_t position);
+// k(i) for the 1-based position i: 23 + 7 i, modulo 256.
+uint8_t PasswordOffset(std::size_t position);
 
 // The string that will be stored for `password`: empty stays empty; one
 // leading CR LF pair is dropped; a string whose first byte is then not
@@ -34,9 +27,7 @@ bool CanStorePassword(const GbkString& password);
 
 // Scrambles StorablePassword(password) for writing.
 GbkString ScramblePassword(const GbkString& password);
-GbkString ScramblePassword(const GbkString& password, int base);
 // Restores a stored (scrambled) string.
 GbkString UnscramblePassword(const GbkString& stored);
-GbkString UnscramblePassword(const GbkString& stored, int base);
 
 } // namespace lanmo

@@ -115,6 +115,8 @@ CBasicObj* CTablePage::AppendObject(std::unique_ptr<CBasicObj> obj)
     obj->SetPageIndex(GetPageIndex());
     obj->SetPage(this);
     obj->SetParent(nullptr);
+    if (workForm_)
+        workForm_->TakeObjectNumber();
     objects_.push_back(std::move(obj));
     return objects_.back().get();
 }

@@ -39,7 +39,8 @@ public:
     // Takes the object: appends it, makes this page its owner and marks the
     // document modified. Returns the object, or null when it is already here.
     CBasicObj* AddObject(ObjectView& view, std::unique_ptr<CBasicObj> obj, bool keepNumber = false);
-    // Appends without a view (readers and tests build pages this way).
+    // Appends without a view (readers and tests build pages this way). Both
+    // give the object the work form's next object number.
     CBasicObj* AppendObject(std::unique_ptr<CBasicObj> obj);
     // Unlinks the object. Returns it, or null when `destroy` (it is deleted)
     // or when it is not on this page.

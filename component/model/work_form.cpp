@@ -119,6 +119,11 @@ void CWorkForm::Serialize(CArchive& ar)
     if (pages_.empty())
         pages_.push_back(std::make_unique<CTablePage>());
     AttachPages();
+    // A work form written before its objects were numbered: the objects of
+    // its pages, page by page, take their numbers now.
+    if (m_nextObjectNumber == 0)
+        for (const auto& page : pages_)
+            m_nextObjectNumber += static_cast<int32_t>(page->Objects().size());
 }
 
 void CWorkForm::AttachPages()
@@ -305,6 +310,7 @@ void CWorkForm::BuildColumnTexts(CTablePage& page)
             break;   // no text classes in this program: the page has no body text
         std::unique_ptr<CSerializable> made = cls->CreateObject();
         auto* text = static_cast<CBasicObj*>(made.release());
+        TakeObjectNumber();   // a column text is numbered like any object
         text->SetBounds(r.left, r.top, r.right, r.bottom);
         text->SetPageIndex(page.GetPageIndex());
         text->SetPage(&page);
@@ -337,6 +343,8 @@ void CWorkForm::SetBackgroundImage(std::unique_ptr<CSerializable> image)
 void CWorkForm::SetHeader(std::unique_ptr<CBasicObj> frame)
 {
     header_ = std::move(frame);
+    if (auto* marked = dynamic_cast<HeaderFooterFrame*>(header_.get()))
+        marked->MarkAsHeader();
 }
 
 void CWorkForm::SetFooter(std::unique_ptr<CBasicObj> frame)

@@ -21,6 +21,16 @@ struct PageNumber {
     GbkString total;
 };
 
+// What the work form needs of a header or footer frame, whose class belongs
+// to the draw library: being told that it has become the header.
+class HeaderFooterFrame {
+public:
+    virtual ~HeaderFooterFrame() = default;
+    // Sets the header flag that the frame stores (and turns its border to
+    // the bottom side only).
+    virtual void MarkAsHeader() = 0;
+};
+
 class CWorkForm : public CSerializable {
     LANMO_DECLARE_CLASS(CWorkForm)
 public:
@@ -77,10 +87,15 @@ public:
 
     void SetBackgroundImage(std::unique_ptr<CSerializable> image);
     CSerializable* GetBackgroundImage() const { return background_.get(); }
+    // Also marks the frame as the header.
     void SetHeader(std::unique_ptr<CBasicObj> frame);
     void SetFooter(std::unique_ptr<CBasicObj> frame);
     CBasicObj* GetHeader() const { return header_.get(); }
     CBasicObj* GetFooter() const { return footer_.get(); }
+
+    // The next number of the work form's object numbering; every object and
+    // column text that joins the work form takes one.
+    int32_t TakeObjectNumber() { return m_nextObjectNumber++; }
 
     // The number each page shows, in page order.
     std::vector<PageNumber> NumberPages() const;

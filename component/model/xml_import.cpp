@@ -17,24 +17,52 @@ std::map<QString, XmlElementReader>& Readers()
     return readers;
 }
 
+// True when the XML declaration at the start of `bytes` names UTF-8 as the
+// encoding, in either kind of quotes.
+bool DeclaresUtf8(const QByteArray& bytes)
+{
+    if (!bytes.startsWith("<?xml"))
+        return false;
+    const qsizetype end = bytes.indexOf("?>");
+    const QByteArray declaration = bytes.left(end < 0 ? 100 : end).toLower();
+    const qsizetype key = declaration.indexOf("encoding");
+    if (key < 0)
+        return false;
+    // encoding = "value" with blanks allowed around the equals sign.
+    const QByteArray rest = declaration.mid(key + 8).trimmed();
+    if (!rest.startsWith('='))
+        return false;
+    const QByteArray value = rest.mid(1).trimmed();
+    return value.startsWith("\"utf-8\"") || value.startsWith("'utf-8'");
+}
+
+// The file's text, and how many bytes one UTF-16 unit of it can take in the
+// file at most: the size rule below is measured in that unit.
+struct DecodedText {
+    QString text;
+    int bytesPerUnit = 2;
+};
+
 // The text ends at the first NUL, as a C string does; a binary file or one
 // in an encoding the reader does not know then comes out too short.
-QString DecodeText(const QByteArray& bytesIn)
+DecodedText DecodeText(const QByteArray& bytesIn)
 {
     if (bytesIn.size() >= 2 && static_cast<uint8_t>(bytesIn[0]) == 0xFF && static_cast<uint8_t>(bytesIn[1]) == 0xFE) {
         QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytesIn.constData() + 2),
                                           (bytesIn.size() - 2) / 2);
         const qsizetype nul = text.indexOf(QChar(0));
-        return nul < 0 ? text : text.left(nul);
+        return {nul < 0 ? text : text.left(nul), 2};
     }
     const qsizetype nul = bytesIn.indexOf('\0');
     const QByteArray bytes = nul < 0 ? bytesIn : bytesIn.left(nul);
     // Files that say they are UTF-8 are taken at their word; all others are
-    // in the document code page.
-    const QByteArray head = bytes.left(100).toLower();
-    if (head.startsWith("\xef\xbb\xbf") || (head.startsWith("<?xml") && head.contains("encoding=\"utf-8\"")))
-        return QString::fromUtf8(bytes.startsWith("\xef\xbb\xbf") ? bytes.mid(3) : bytes);
-    return GbkString(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()))).ToQString();
+    // in the document code page. A Chinese character takes three bytes in
+    // UTF-8 (a character beyond the basic plane four, as two units).
+    if (bytes.startsWith("\xef\xbb\xbf"))
+        return {QString::fromUtf8(bytes.mid(3)), 3};
+    if (DeclaresUtf8(bytes))
+        return {QString::fromUtf8(bytes), 3};
+    return {GbkString(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()))).ToQString(), 2};
 }
 
 class Importer {
@@ -68,7 +96,10 @@ private:
             if (name == QLatin1String("CopyRight")) {
                 doc_.m_banner = GbkString::FromQString(Text());
             } else if (name == QLatin1String("ProtectType")) {
-                doc_.m_protectType = Number();
+                // Only the three kinds exist; anything else would leave a
+                // document that neither counts as protected nor lets pages be
+                // added or deleted.
+                doc_.m_protectType = std::clamp(Number(), 0, 2);
             } else if (name == QLatin1String("OpenPassword")) {
                 const GbkString password = GbkString::FromQString(Text());
                 if (CanStorePassword(password))
@@ -283,10 +314,13 @@ uint32_t XmlColor(const QString& text)
 XmlImportResult ImportXml(CTamselData& doc, const QByteArray& bytes, ObjectView* view)
 {
     XmlImportResult result;
-    const QString text = DecodeText(bytes);
-    if (text.size() < bytes.size() / 2 - 20)
-        return result;   // not text at all
-    QXmlStreamReader xml(text);
+    const DecodedText decoded = DecodeText(bytes);
+    // Text that stops well short of the end of the file is not text at all.
+    // A code page or UTF-16 character takes at most two bytes, a UTF-8 one
+    // three per unit: measured so, a whole text never falls short.
+    if (decoded.text.size() < bytes.size() / decoded.bytesPerUnit - 20)
+        return result;
+    QXmlStreamReader xml(decoded.text);
     Importer(doc, xml, view, result).Run();
     if (xml.hasError()) {
         result.error = QStringLiteral("XML文件格式有误！");

@@ -279,18 +279,43 @@ TEST_F(DocumentFileTest, PasswordsTheFileCannotHoldAreWrittenEmpty)
     }
 }
 
-TEST_F(DocumentFileTest, ScramblingFollowsTheProfileSetting)
+// The scrambling offsets are part of the file format: a "PasswordOffset"
+// value in the profile (which an earlier build read) changes nothing, and a
+// file scrambled with the offsets 23 + 7 i, as every file so far was, opens.
+TEST_F(DocumentFileTest, ScramblingIsFixedByTheFileFormat)
 {
+    ASSERT_TRUE(Profile::Instance().WriteInt(Gbk("Settings"), Gbk("PasswordOffset"), 24));
     const GbkString plain(std::string("pass"));
-    const GbkString withDefault = ScramblePassword(plain);
-    EXPECT_NE(withDefault, plain);
-    EXPECT_EQ(UnscramblePassword(withDefault), plain);
-    ASSERT_TRUE(Profile::Instance().WriteInt(Gbk("Settings"), Gbk(kPasswordOffsetKey), kDefaultPasswordOffset + 1));
-    EXPECT_NE(ScramblePassword(plain), withDefault);
-    EXPECT_EQ(UnscramblePassword(ScramblePassword(plain)), plain);
-    for (std::size_t i = 0; i < 4; ++i)
-        EXPECT_EQ(static_cast<uint8_t>(withDefault.bytes()[i]),
-                  static_cast<uint8_t>(plain.bytes()[i] - PasswordOffset(kDefaultPasswordOffset, i + 1)));
+    // 'p' - 30, 'a' - 37, 's' - 44, 's' - 51.
+    const std::string stored("\x52\x3C\x47\x40");
+    EXPECT_EQ(ScramblePassword(plain).bytes(), stored);
+    EXPECT_EQ(UnscramblePassword(GbkString(stored)), plain);
+    for (std::size_t i = 1; i <= 40; ++i)
+        EXPECT_EQ(PasswordOffset(i), static_cast<uint8_t>(23 + 7 * i)) << i;
+
+    Bytes b;
+    b.u16(1).str("Lanmo Tamsel Document").u16(2005).u16(134).u32(1).str(stored).u32(0).u8(0);
+    b.u16(1).classRecord(2005, "CWorkForm");
+    NewWorkFormBody(b, 0);
+    b.u16(1).classRecord(2002, "CDocInfo").u32(0x3F800000).zeros(8).u16(0).u32(0).u8(0);
+    CTamselData doc;
+    doc.m_openPassword = plain;
+    EXPECT_EQ(WriteDocumentBytes(doc).toHex(' ').toStdString(), b.data().toHex(' ').toStdString());
+    CTamselData read;
+    ASSERT_TRUE(ReadDocumentBytes(read, b.data(), plain, false).ok());
+    EXPECT_EQ(read.m_openPassword, plain);
+    CTamselData refused;
+    EXPECT_EQ(ReadDocumentBytes(refused, b.data(), GbkString(std::string("pasS")), false).status,
+              DocFileStatus::Refused);
+
+    // A work form password goes through the same offsets.
+    CTamselData withSheetPassword;
+    withSheetPassword.GetWorkForm(0)->m_password = plain;
+    const QByteArray bytes = WriteDocumentBytes(withSheetPassword);
+    EXPECT_TRUE(bytes.contains(QByteArray("\x04\x52\x3C\x47\x40", 5)));
+    CTamselData sheet;
+    ASSERT_TRUE(ReadDocumentBytes(sheet, bytes, {}, false).ok());
+    EXPECT_EQ(sheet.GetWorkForm(0)->m_password, plain);
 }
 
 TEST_F(DocumentFileTest, DamagedFilesResetTheDocument)

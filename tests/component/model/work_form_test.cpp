@@ -1,9 +1,13 @@
-// Work forms and pages: margins, columns, page numbers, pages, identifiers
-// and the hit order of objects.
+// Work forms and pages: margins, columns, page numbers, pages, identifiers,
+// object numbering, the header and the hit order of objects.
+#include "component/model/doc_file.h"
 #include "component/model/tamsel_data.h"
 #include "document_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace lanmo {
 namespace {
@@ -158,6 +162,98 @@ TEST_F(WorkFormTest, ObjectsAreHitAboveTextFirstAndBehindTextWithAlt)
     EXPECT_FALSE(page->IsEmptyPage());
     page->RemoveObject(view, above2, true);
     EXPECT_TRUE(page->IsEmptyPage());
+}
+
+// Every object that joins a work form takes a number of the work form's
+// object numbering, which the file keeps.
+TEST_F(WorkFormTest, ObjectsAddedTakeTheNextObjectNumber)
+{
+    CTamselData doc;
+    CWorkForm& wf = *doc.GetWorkForm(0);
+    EXPECT_EQ(wf.m_nextObjectNumber, 0);   // no column texts without the text classes
+    test::TestView view;
+    wf.GetPage(0)->AddObject(view, std::make_unique<test::CDocTestShape>());
+    wf.GetPage(0)->AppendObject(std::make_unique<test::CDocTestShape>());
+    wf.AddPage()->AppendObject(std::make_unique<test::CDocTestShape>());
+    EXPECT_EQ(wf.m_nextObjectNumber, 3);
+    // Nothing is taken when no object joins.
+    EXPECT_EQ(wf.GetPage(0)->AppendObject(nullptr), nullptr);
+    EXPECT_EQ(wf.TakeObjectNumber(), 3);
+    EXPECT_EQ(wf.m_nextObjectNumber, 4);
+
+    CTamselData read;
+    ASSERT_TRUE(ReadDocumentBytes(read, WriteDocumentBytes(doc), {}, false).ok());
+    EXPECT_EQ(read.GetWorkForm(0)->m_nextObjectNumber, 4);
+}
+
+// Column texts are made only once a class is registered under the text
+// class's name, and a registration lasts as long as the process: this case
+// runs in a process of its own, with a plain object standing in for the text,
+// and reports the numbers it saw.
+[[noreturn]] void ReportColumnTextNumbers()
+{
+    static const RuntimeClass standIn{"CTextObj", 2000, true, &CBasicObj::StaticClass(),
+                                      []() -> std::unique_ptr<CSerializable> { return std::make_unique<CBasicObj>(); }};
+    RegisterClass(standIn);
+    CTamselData doc;   // its first page gets its column text
+    CWorkForm& wf = *doc.GetWorkForm(0);
+    const int32_t afterNew = wf.m_nextObjectNumber;
+    wf.m_columnCount = 2;
+    wf.BuildColumnTexts(*wf.GetPage(0));   // a second column on page 1
+    wf.AddPage();                          // two more
+    wf.BuildColumnTexts(*wf.GetPage(0));   // nothing missing: nothing taken
+    std::fprintf(stderr, "numbers %d %d, columns %zu %zu\n", afterNew, wf.m_nextObjectNumber,
+                 wf.GetPage(0)->ColumnTexts().size(), wf.GetPage(1)->ColumnTexts().size());
+    std::exit(0);
+}
+
+TEST_F(WorkFormTest, ColumnTextsMadeTakeTheNextObjectNumber)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ReportColumnTextNumbers(), ::testing::ExitedWithCode(0), "numbers 1 4, columns 2 2");
+}
+
+// A work form read with the numbering still at 0 (written before it, or by
+// an older version) numbers the objects of its pages; one read with a
+// number keeps it.
+TEST_F(WorkFormTest, PagesNumberTheirObjectsAfterReadingWhenNoneWereNumbered)
+{
+    struct Case { int32_t stored; int32_t expected; };
+    for (const Case c : {Case{0, 5}, Case{40, 40}}) {
+        CTamselData doc;
+        CWorkForm& wf = *doc.GetWorkForm(0);
+        wf.AddPage();
+        for (int i = 0; i < 5; ++i)
+            wf.GetPage(i % 2)->AppendObject(std::make_unique<test::CDocTestShape>());
+        wf.m_nextObjectNumber = c.stored;
+        CTamselData read;
+        ASSERT_TRUE(ReadDocumentBytes(read, WriteDocumentBytes(doc), {}, false).ok());
+        EXPECT_EQ(read.GetWorkForm(0)->m_nextObjectNumber, c.expected) << c.stored;
+    }
+}
+
+// A header or footer frame stand-in that records being made the header.
+class HeadFootShape : public test::CDocTestShape, public HeaderFooterFrame {
+public:
+    void MarkAsHeader() override { ++headerMarks; }
+    int headerMarks = 0;
+};
+
+TEST_F(WorkFormTest, SetHeaderMarksTheFrameAsTheHeader)
+{
+    CWorkForm wf;
+    auto header = std::make_unique<HeadFootShape>();
+    HeadFootShape* h = header.get();
+    wf.SetHeader(std::move(header));
+    EXPECT_EQ(wf.GetHeader(), h);
+    EXPECT_EQ(h->headerMarks, 1);
+    auto footer = std::make_unique<HeadFootShape>();
+    HeadFootShape* f = footer.get();
+    wf.SetFooter(std::move(footer));
+    EXPECT_EQ(f->headerMarks, 0);
+    // Any other object is taken as it is.
+    wf.SetHeader(std::make_unique<test::CDocTestShape>());
+    EXPECT_NE(wf.GetHeader(), nullptr);
 }
 
 } // namespace

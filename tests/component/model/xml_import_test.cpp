@@ -76,6 +76,23 @@ TEST_F(XmlImportTest, ColoursAndNumbers)
     EXPECT_EQ(XmlNumber(QStringLiteral("99999999999")), 0x7FFFFFFF);
 }
 
+TEST_F(XmlImportTest, ProtectTypeIsClampedToTheThreeKinds)
+{
+    struct Case { const char* value; int32_t type; DocProtection protection; };
+    const Case cases[] = {
+        {"0", 0, DocProtection::None},      {"1", 1, DocProtection::ReadOnly},
+        {"2", 2, DocProtection::FillForm},  {"7", 2, DocProtection::FillForm},
+        {"-1", 0, DocProtection::None},     {"99999999999", 2, DocProtection::FillForm},
+    };
+    for (const Case& c : cases) {
+        CTamselData doc;
+        const QByteArray xml = QByteArray("<Document><ProtectType>") + c.value + "</ProtectType></Document>";
+        ASSERT_TRUE(ImportXml(doc, xml).ok) << c.value;
+        EXPECT_EQ(doc.m_protectType, c.type) << c.value;
+        EXPECT_EQ(doc.Protection(), c.protection) << c.value;
+    }
+}
+
 const char kDocument[] =
     "<?xml version=\"1.0\"?>"
     "<Document><CopyRight>x</CopyRight><ProtectType>2</ProtectType><OpenPassword>pw</OpenPassword>"
@@ -140,6 +157,23 @@ TEST_F(XmlImportTest, EncodingsAndRefusals)
     ASSERT_TRUE(ImportXml(doc, utf16).ok);
     EXPECT_EQ(doc.GetWorkForm(0)->m_name, Gbk("表甲"));
 
+    // UTF-8 named in the declaration in either kind of quotes, or marked by
+    // its byte order mark, even when nearly every character takes three
+    // bytes; the size rule does not refuse it.
+    const QString chinese = QStringLiteral("岚墨编辑器的文档几乎全是中文字符").repeated(20);
+    const QString body = QStringLiteral("<Document><WorkFormArray><WorkForm><WorkFormName>%1</WorkFormName>"
+                                        "</WorkForm></WorkFormArray></Document>")
+                             .arg(chinese);
+    for (const char* head : {"<?xml version=\"1.0\" encoding=\"utf-8\"?>", "<?xml version='1.0' encoding='UTF-8'?>",
+                             "<?xml version=\"1.0\" encoding = 'utf-8' ?>", "\xEF\xBB\xBF"}) {
+        const QByteArray bytes = QByteArray(head) + body.toUtf8();
+        ASSERT_LT(chinese.size(), bytes.size() / 2 - 20);   // the rule as it stands for the code page
+        CTamselData utf8;
+        const XmlImportResult r = ImportXml(utf8, bytes);
+        ASSERT_TRUE(r.ok) << head;
+        EXPECT_EQ(utf8.GetWorkForm(0)->m_name, GbkString::FromQString(chinese)) << head;
+    }
+
     // Not well-formed.
     const XmlImportResult broken = ImportXml(doc, "<Document><WorkFormArray></Document>");
     EXPECT_FALSE(broken.ok);
@@ -150,6 +184,11 @@ TEST_F(XmlImportTest, EncodingsAndRefusals)
     const XmlImportResult junk = ImportXml(doc, binary);
     EXPECT_FALSE(junk.ok);
     EXPECT_TRUE(junk.error.isEmpty());
+    // Nor does a UTF-8 file that a NUL cuts short.
+    QByteArray cut = QByteArray("<?xml version='1.0' encoding='utf-8'?><Document/>") + QByteArray(400, '\0');
+    const XmlImportResult cutShort = ImportXml(doc, cut);
+    EXPECT_FALSE(cutShort.ok);
+    EXPECT_TRUE(cutShort.error.isEmpty());
 
     // An open password the file cannot hold is reported, not taken.
     CTamselData other;
