@@ -205,8 +205,10 @@ void CTextObj::Draw(ObjectView& view, DrawContext& dc)
 {
     {
         DrawContext::Saver saver(dc);
-        dc.MoveOrigin(view.DocToDevice(bounds_.left), view.DocToDevice(bounds_.top));
+        // The fill places itself by the box's bounds, before the origin
+        // moves to the box.
         FillBox(view, dc);
+        dc.MoveOrigin(view.DocToDevice(bounds_.left), view.DocToDevice(bounds_.top));
         dc.IntersectClip(Rect{0, 0, view.DocToDevice(bounds_.right - bounds_.left),
                               view.DocToDevice(bounds_.bottom - bounds_.top)});
         for (const auto& row : rows_) {

@@ -132,5 +132,19 @@ TEST_F(TextDrawTest, BlockLettersFillTheirFaceWithTheBackground)
     }
 }
 
+// A filled box away from the page's corner fills its own rectangle, not one
+// twice as far from the corner.
+TEST_F(TextDrawTest, AFilledBoxIsFilledWhereItStands)
+{
+    CTextObj& box = Box("");
+    box.SetBounds(200, 100, 400, 200);
+    box.SetFill(0, test::kBlue);
+    box.ReformatText(0);
+    const QImage img = Draw();
+    EXPECT_EQ(Pixel(img, 300, 150), test::kBlue);      // inside the box
+    EXPECT_EQ(Pixel(img, 500, 250), test::kWhite);     // where a doubled offset puts the fill
+    EXPECT_EQ(Pixel(img, 150, 150), test::kWhite);
+}
+
 } // namespace
 } // namespace lanmo
