@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -18,6 +19,8 @@ constexpr uint32_t kFileHeaderSize = 14;
 constexpr uint32_t kCoreHeaderSize = 12;
 constexpr uint32_t kInfoHeaderSize = 40;
 constexpr uint32_t kRgb = 0;
+constexpr uint32_t kRle8 = 1;
+constexpr uint32_t kRle4 = 2;
 constexpr uint32_t kBitFields = 3;
 
 uint16_t U16(const uchar* p) { return uint16_t(p[0] | (p[1] << 8)); }
@@ -56,6 +59,7 @@ struct BmpInfo {
     std::vector<QRgb> palette;
     uint64_t pixelOffset = 0;
     uint64_t stride = 0;
+    bool tooLarge = false;   // more pixels than a bitmap may take
 };
 
 // Reads and checks the headers; false for anything inconsistent with the
@@ -108,8 +112,12 @@ bool ParseBmp(const QByteArray& data, BmpInfo& info)
                 info.masks[2] = U32(p + afterHeader + 8);
                 afterHeader += 12;
             }
+        } else if (info.compression == kRle8 || info.compression == kRle4) {
+            // Run-length pictures are stored bottom-up, 8 or 4 bits a pixel.
+            if (info.topDown || info.bpp != (info.compression == kRle8 ? 8u : 4u))
+                return false;
         } else if (info.compression != kRgb) {
-            return false;   // run-length and embedded formats are not decoded
+            return false;   // embedded JPEG and PNG pictures are not decoded
         }
     }
     switch (info.bpp) {
@@ -119,8 +127,12 @@ bool ParseBmp(const QByteArray& data, BmpInfo& info)
     }
     if (info.compression == kBitFields && info.bpp != 16 && info.bpp != 32)
         return false;
-    if (info.width <= 0 || info.height <= 0 || info.width * info.height > CDibmap::kMaxPixels)
+    if (info.width <= 0 || info.height <= 0)
         return false;
+    if (info.width * info.height > CDibmap::kMaxPixels) {
+        info.tooLarge = true;
+        return false;
+    }
     if (info.bpp <= 8) {
         const uint64_t max = uint64_t(1) << info.bpp;
         if (colours == 0)
@@ -138,22 +150,84 @@ bool ParseBmp(const QByteArray& data, BmpInfo& info)
     info.stride = ((uint64_t(info.width) * info.bpp + 31) / 32) * 4;
     if (info.pixelOffset < afterHeader || info.pixelOffset > size)
         return false;
+    if (info.compression == kRle8 || info.compression == kRle4) {
+        // A few bytes of runs must not claim a picture of hundreds of
+        // megabytes. A blank row takes its 2-byte line end, so up to 4096
+        // pixels per byte of runs (beyond the first million pixels) keeps
+        // every blank picture up to 8192 pixels wide.
+        const uint64_t runs = size - std::min<uint64_t>(size, info.pixelOffset);
+        return runs > 0 && uint64_t(info.width * info.height) <= runs * 4096 + (uint64_t(1) << 20);
+    }
     if (info.stride * uint64_t(info.height) > size - info.pixelOffset)
         return false;
     return true;
 }
 
+// Expands run-length coded pixels (from the bottom row up) into the
+// picture, which starts in the palette's first colour. Runs and literal
+// groups past the right edge are cut; a move past the last row or the end
+// of the data ends the picture.
+void DecodeRle(const uchar* data, uint64_t size, const BmpInfo& info, QImage& img)
+{
+    const bool four = info.compression == kRle4;
+    img.fill(info.palette[0]);
+    int64_t x = 0, y = 0;
+    auto put = [&](int64_t px, unsigned index) {
+        if (px < info.width && y < info.height)
+            reinterpret_cast<QRgb*>(img.scanLine(int(info.height - 1 - y)))[px] = info.palette[index];
+    };
+    uint64_t pos = 0;
+    while (pos + 2 <= size && y < info.height) {
+        const unsigned count = data[pos], code = data[pos + 1];
+        pos += 2;
+        if (count > 0) {
+            for (unsigned i = 0; i < count; ++i, ++x)
+                put(x, four ? (i % 2 ? code & 0xF : code >> 4) : code);
+            continue;
+        }
+        if (code == 0) {
+            x = 0;
+            ++y;
+        } else if (code == 1) {
+            return;
+        } else if (code == 2) {
+            if (pos + 2 > size)
+                return;
+            x += data[pos];
+            y += data[pos + 1];
+            pos += 2;
+        } else {
+            const uint64_t bytes = four ? (code + 1) / 2 : code;
+            if (bytes > size - pos)
+                return;
+            for (unsigned i = 0; i < code; ++i, ++x)
+                put(x, four ? (i % 2 ? data[pos + i / 2] & 0xF : data[pos + i / 2] >> 4) : data[pos + i]);
+            pos += (bytes + 1) & ~uint64_t(1);   // groups keep 16-bit alignment
+        }
+    }
+}
+
 } // namespace
 
-QImage DecodeBmp(const QByteArray& data)
+QImage DecodeBmp(const QByteArray& data, bool* tooLarge)
 {
     BmpInfo info;
-    if (!ParseBmp(data, info))
+    const bool parsed = ParseBmp(data, info);
+    if (tooLarge)
+        *tooLarge = info.tooLarge;
+    if (!parsed)
         return {};
     QImage img(int(info.width), int(info.height), QImage::Format_RGB32);
-    if (img.isNull())
+    if (img.isNull()) {
+        if (tooLarge)
+            *tooLarge = true;
         return {};
+    }
     const auto* base = reinterpret_cast<const uchar*>(data.constData()) + info.pixelOffset;
+    if (info.compression == kRle8 || info.compression == kRle4) {
+        DecodeRle(base, uint64_t(data.size()) - info.pixelOffset, info, img);
+        return img;
+    }
     uint32_t masks[3] = {info.masks[0], info.masks[1], info.masks[2]};
     if (info.compression == kRgb && info.bpp == 16) {
         masks[0] = 0x7C00; masks[1] = 0x03E0; masks[2] = 0x001F;
@@ -184,6 +258,46 @@ QImage DecodeBmp(const QByteArray& data)
         }
     }
     return img;
+}
+
+std::optional<uint64_t> DibInfoSize(const QByteArray& dib)
+{
+    const auto* p = reinterpret_cast<const uchar*>(dib.constData());
+    const auto size = uint64_t(dib.size());
+    if (size < 4)
+        return std::nullopt;
+    const uint32_t headerSize = U32(p);
+    uint64_t colours = 0, entry = 4, masks = 0;
+    if (headerSize == kCoreHeaderSize && size >= kCoreHeaderSize) {
+        const uint16_t bpp = U16(p + 10);
+        colours = bpp <= 8 ? (uint64_t(1) << bpp) : 0;
+        entry = 3;
+    } else if (headerSize >= kInfoHeaderSize && size >= kInfoHeaderSize) {
+        const uint16_t bpp = U16(p + 14);
+        const uint32_t used = U32(p + 32);
+        if (used > 256)
+            return std::nullopt;
+        colours = used ? used : (bpp <= 8 ? (uint64_t(1) << bpp) : 0);
+        if (U32(p + 16) == kBitFields && headerSize == kInfoHeaderSize)
+            masks = 12;
+    } else {
+        return std::nullopt;
+    }
+    const uint64_t infoSize = headerSize + colours * entry + masks;
+    if (infoSize > size)
+        return std::nullopt;
+    return infoSize;
+}
+
+QByteArray BmpFromDib(const QByteArray& dib, uint64_t infoSize)
+{
+    const uint64_t fileSize = kFileHeaderSize + uint64_t(dib.size());
+    const uint64_t offset = std::min(kFileHeaderSize + infoSize, fileSize);
+    QByteArray bmp("BM", 2);
+    for (uint64_t v : {fileSize, uint64_t(0), offset})
+        for (int i = 0; i < 4; ++i)
+            bmp.append(char((v >> (8 * i)) & 0xFF));
+    return bmp + dib;
 }
 
 void CDibmap::Serialize(CArchive& ar)
@@ -264,11 +378,15 @@ QByteArray CDibmap::EncodeBmp(const QImage& source)
     return out;
 }
 
-std::optional<CDibmap> CDibmap::FromFileData(const QByteArray& data)
+std::optional<CDibmap> CDibmap::FromFileData(const QByteArray& data, bool* tooLarge)
 {
+    if (tooLarge)
+        *tooLarge = false;
     if (data.startsWith("BM")) {
         CDibmap bmp(data);
-        if (bmp.Image().isNull())
+        bmp.decoded_ = true;
+        bmp.image_ = DecodeBmp(data, tooLarge);
+        if (bmp.image_.isNull())
             return std::nullopt;
         return bmp;
     }
@@ -278,8 +396,11 @@ std::optional<CDibmap> CDibmap::FromFileData(const QByteArray& data)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize size = reader.size();
-    if (size.isValid() && int64_t(size.width()) * size.height() > kMaxPixels)
+    if (size.isValid() && int64_t(size.width()) * size.height() > kMaxPixels) {
+        if (tooLarge)
+            *tooLarge = true;
         return std::nullopt;
+    }
     QImage img;
     if (!reader.read(&img) || img.isNull())
         return std::nullopt;

@@ -34,8 +34,9 @@ public:
 
     // A bitmap from the bytes of a BMP, JPEG or PNG file, decoded in memory.
     // JPEG and PNG pictures are kept as 32-bit BMP files. Nothing when the
-    // data is not a picture.
-    static std::optional<CDibmap> FromFileData(const QByteArray& data);
+    // data is not a picture; `tooLarge`, when given, tells whether that was
+    // because the picture has more pixels than memory for it is given.
+    static std::optional<CDibmap> FromFileData(const QByteArray& data, bool* tooLarge = nullptr);
     // A 32-bit BMP file holding the image.
     static QByteArray EncodeBmp(const QImage& image);
 
@@ -55,8 +56,17 @@ private:
 };
 
 // Decodes a BMP file held in memory, checking every header field, colour
-// table and row against the data first. Returns a null image for anything
-// it cannot vouch for (and for run-length compressed files).
-QImage DecodeBmp(const QByteArray& data);
+// table and row against the data first; run-length coded pictures (4 and 8
+// bits) are expanded with every run checked against the data and the
+// picture. Returns a null image for anything it cannot vouch for.
+// `tooLarge`, when given, is set when the picture was refused for its size.
+QImage DecodeBmp(const QByteArray& data, bool* tooLarge = nullptr);
+
+// Device-independent bitmaps (a bitmap without its file header, as
+// metafiles and embedded objects hold them): the bytes before the pixels
+// (header, masks, colour table), nothing when the header cannot say; and
+// the BMP file of such a bitmap whose pixels start at `infoSize`.
+std::optional<uint64_t> DibInfoSize(const QByteArray& dib);
+QByteArray BmpFromDib(const QByteArray& dib, uint64_t infoSize);
 
 } // namespace lanmo

@@ -9,9 +9,15 @@
 #include "component/draw/group_obj.h"
 #include "component/draw/image.h"
 #include "component/draw/line.h"
+#include "component/draw/ole_obj.h"
 #include "component/draw/out_cir_poly.h"
 #include "component/draw/poly_line.h"
 #include "component/draw/rectangle.h"
+#include "component/draw/wmf_frame.h"
+#include "component/draw/page_head_foot.h"
+#include "component/draw/rotate_char.h"
+#include "component/draw/rotate_row.h"
+#include "component/draw/text_frame.h"
 #include "component/model/object_json.h"
 
 #include <QJsonArray>
@@ -149,6 +155,64 @@ void FrameImageJson(const CBasicObj& obj, QJsonObject& out)
     out[QStringLiteral("extraWord")] = static_cast<qint64>(f.ExtraWord());
 }
 
+void TextFrameJson(const CBasicObj& obj, QJsonObject& out)
+{
+    const auto& f = static_cast<const CTextFrame&>(obj);
+    PenJson(obj, out);
+    const CTextFrame::Sides& s = f.GetSides();
+    out[QStringLiteral("sides")] = QJsonArray{s.left, s.top, s.right, s.bottom};
+    out[QStringLiteral("frameKind")] = f.GetFrameKind();
+    out[QStringLiteral("frameVerAlignment")] = f.GetFrameVerAlignment();
+    out[QStringLiteral("name")] = f.GetObjectName().ToQString();
+    out[QStringLiteral("inputMenu")] = f.GetInputMenu().ToQString();
+}
+
+void PageHeadFootJson(const CBasicObj& obj, QJsonObject& out)
+{
+    out[QStringLiteral("header")] = static_cast<const CPageHeadFoot&>(obj).IsHeader();
+}
+
+void RotateRowJson(const CBasicObj& obj, QJsonObject& out)
+{
+    out[QStringLiteral("angle")] = obj.GetAngle();
+}
+
+void RotateCharJson(const CBasicObj& obj, QJsonObject& out)
+{
+    const auto& c = static_cast<const CRotateChar&>(obj);
+    out[QStringLiteral("angle")] = c.GetAngle();
+    out[QStringLiteral("char")] = c.GetChar().ToQString();
+    out[QStringLiteral("face")] = c.GetFontName().ToQString();
+    out[QStringLiteral("sizeCode")] = c.GetFontNum();
+    out[QStringLiteral("color")] = Colour(c.GetTextColor());
+    out[QStringLiteral("weight")] = c.GetWeight();
+    out[QStringLiteral("widthScale")] = c.GetWidthScale();
+    out[QStringLiteral("effect")] = c.GetEffect();
+}
+
+void WmfFrameJson(const CBasicObj& obj, QJsonObject& out)
+{
+    const auto& f = static_cast<const CWMFFrame&>(obj);
+    PenJson(obj, out);
+    out[QStringLiteral("word")] = static_cast<qint64>(f.Word());
+    if (const CMetaFile* m = f.MetaFile()) {
+        const MetafileBox box = m->Box();
+        out[QStringLiteral("metafile")] =
+            QJsonObject{{QStringLiteral("bytes"), static_cast<qint64>(m->EmfBytes().size())},
+                        {QStringLiteral("box"), QJsonArray{box.left, box.top, box.right, box.bottom}},
+                        {QStringLiteral("unitsPerInch"), box.unitsPerInch}};
+    }
+}
+
+void OleObjJson(const CBasicObj& obj, QJsonObject& out)
+{
+    const auto& o = static_cast<const COleObj&>(obj);
+    out[QStringLiteral("words")] = QJsonArray{static_cast<qint64>(o.FirstWord()), static_cast<qint64>(o.SecondWord())};
+    if (const COleItem* item = o.Item())
+        out[QStringLiteral("item")] = QJsonObject{{QStringLiteral("bytes"), static_cast<qint64>(item->Storage().size())},
+                                                  {QStringLiteral("presentation"), item->HasPresentation()}};
+}
+
 } // namespace
 
 void RegisterDrawJson()
@@ -165,6 +229,12 @@ void RegisterDrawJson()
     RegisterObjectJson(CGroupObj::StaticClass(), GroupJson);
     RegisterObjectJson(CImage::StaticClass(), ImageJson);
     RegisterObjectJson(CFrameImage::StaticClass(), FrameImageJson);
+    RegisterObjectJson(CWMFFrame::StaticClass(), WmfFrameJson);
+    RegisterObjectJson(COleObj::StaticClass(), OleObjJson);
+    RegisterObjectJson(CTextFrame::StaticClass(), TextFrameJson);
+    RegisterObjectJson(CPageHeadFoot::StaticClass(), PageHeadFootJson);
+    RegisterObjectJson(CRotateRow::StaticClass(), RotateRowJson);
+    RegisterObjectJson(CRotateChar::StaticClass(), RotateCharJson);
 }
 
 } // namespace lanmo

@@ -115,9 +115,7 @@ void CDrawRect::Draw(ObjectView& view, DrawContext& dc)
                                                       : StarPoints(d.Inflated(1, 1), shape_ == kStar5 ? 5 : 4);
             FillPolygon(dc, pts);
             outlinePen();
-            if (pts.front() != pts.back())
-                pts.push_back(pts.front());
-            dc.Polyline(pts);
+            dc.ClosedOutline(pts);
             break;
         }
         case kCylinder:

@@ -153,7 +153,8 @@ void CGroupObj::Draw(ObjectView& view, DrawContext& dc)
         // The scale is the zoom the children are drawn at.
         dc.SetZoom(std::max(1, int(std::lround(dc.zoom() * double(scale_) / 100.0))));
         for (const auto& c : Children())
-            c->Draw(view, dc);
+            if (!OmittedFromOutput(*c, dc))
+                c->Draw(view, dc);
     }
     CBasicObj::Draw(view, dc);
 }

@@ -1,8 +1,11 @@
 #include "component/draw/image.h"
 
 #include "component/model/archive.h"
+#include "component/model/protection.h"
+#include "platform/atomic_file.h"
 #include "platform/draw/draw_context.h"
 #include "platform/muldiv.h"
+#include "platform/prompt.h"
 
 #include <QFile>
 
@@ -43,6 +46,24 @@ Size CImage::NaturalSize(int dpi) const
     if (dpi <= 0)
         return {};
     return {MulDiv(bitmap_.PixelWidth(), 25400, dpi * 100), MulDiv(bitmap_.PixelHeight(), 25400, dpi * 100)};
+}
+
+void CImage::FitToNaturalSize(ObjectView& view)
+{
+    natural_ = NaturalSize(view.Dpi());
+    const Rect r = GetBounds();
+    Invalidate(view, true);
+    SetBounds(r.left, r.top, r.left + natural_.cx, r.top + natural_.cy);
+    Invalidate(view, true);
+    view.MarkModified();
+}
+
+bool CImage::SaveBitmap(const QString& path) const
+{
+    if (WriteFileAtomically(path, bitmap_.Bytes()))
+        return true;
+    ShowMessage(path + QStringLiteral(" : Write file error!"), ComponentCaption(), PromptIcon::Error);
+    return false;
 }
 
 void CImage::DrawPicture(DrawContext& dc, const Rect& box) const
@@ -112,9 +133,13 @@ std::unique_ptr<CImage> LoadPicture(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;
     const QByteArray data = file.readAll();
-    auto bitmap = CDibmap::FromFileData(data);
-    if (!bitmap)
+    bool tooLarge = false;
+    auto bitmap = CDibmap::FromFileData(data, &tooLarge);
+    if (!bitmap) {
+        if (tooLarge)
+            ShowMessage(QStringLiteral("Allocate DIB memory error!"), ComponentCaption(), PromptIcon::Error);
         return nullptr;
+    }
     auto image = std::make_unique<CImage>();
     image->SetBitmap(nullptr, *bitmap);
     return image;

@@ -33,6 +33,13 @@ public:
     void SetDisplayMode(int32_t mode) { displayMode_ = mode; }
     // Natural size in units at 100 % on a device of `dpi`.
     Size NaturalSize(int dpi) const;
+    // right = left + natural width, bottom = top + natural height, at the
+    // view's resolution (after the insert-picture command loads a file).
+    void FitToNaturalSize(ObjectView& view);
+    // Writes the BMP bytes to the file (replacing it only once all are
+    // written). On failure shows the path followed by " : Write file error!"
+    // and returns false.
+    bool SaveBitmap(const QString& path) const;
 
     // The picture in a box given in device pixels relative to the context's
     // origin (the box's top-left is where a tiled picture starts).
@@ -48,7 +55,8 @@ protected:
 };
 
 // A picture from a BMP, JPEG or PNG file, decoded in memory; none when the
-// file cannot be read or is not a picture.
+// file cannot be read or is not a picture. A picture too large for memory
+// shows "Allocate DIB memory error!" and gives none.
 std::unique_ptr<CImage> LoadPicture(const QString& path);
 
 } // namespace lanmo

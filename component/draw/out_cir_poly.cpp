@@ -125,8 +125,7 @@ void COutCirPoly::Draw(ObjectView& view, DrawContext& dc)
         FillPolygon(dc, dev);
         DrawContext::Saver keep(dc);
         dc.SetLinePen(pen_.style, pen_.color, pen_.width);
-        dev.push_back(dev.front());
-        dc.Polyline(dev);
+        dc.ClosedOutline(dev);
     }
     CBasicObj::Draw(view, dc);
 }

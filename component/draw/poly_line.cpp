@@ -68,14 +68,7 @@ void CPolyLine::UpdateBounds()
 {
     if (points_.empty())
         return;
-    Rect r{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-    for (const Point& p : points_) {
-        r.left = std::min(r.left, p.x);
-        r.top = std::min(r.top, p.y);
-        r.right = std::max(r.right, p.x);
-        r.bottom = std::max(r.bottom, p.y);
-    }
-    bounds_ = r;
+    bounds_ = BoundingBox(points_);
 }
 
 void CPolyLine::SetBounds(int32_t l, int32_t t, int32_t r, int32_t b)
@@ -123,9 +116,12 @@ std::optional<Point> CPolyLine::GetHandlePoint(const ObjectView&, int n) const
     return points_[size_t(n - 1)];
 }
 
-HandleCursor CPolyLine::GetHandleCursor(int) const
+HandleCursor CPolyLine::GetHandleCursor(int handle) const
 {
-    return HandleCursor::SizeNWSE;
+    // Each point handle moves that point alone.
+    if (handle >= 1 && handle <= int(points_.size()))
+        return HandleCursor::Cross;
+    return WithPen<CFilledObj>::GetHandleCursor(handle);
 }
 
 bool CPolyLine::MoveHandleTo(int handle, Point point, ObjectView& view)
@@ -208,9 +204,10 @@ void CPolyLine::Draw(ObjectView& view, DrawContext& dc)
     {
         DrawContext::Saver keep(dc);
         dc.SetLinePen(pen_.style, pen_.color, pen_.width);
-        if (kind_ == kClosed && outline.size() >= 2)
-            outline.push_back(outline.front());
-        dc.Polyline(outline);
+        if (IsClosed())
+            dc.ClosedOutline(outline);
+        else
+            dc.Polyline(outline);
     }
     CBasicObj::Draw(view, dc);
 }

@@ -10,9 +10,17 @@
 #include "component/draw/group_obj.h"
 #include "component/draw/image.h"
 #include "component/draw/line.h"
+#include "component/draw/meta_file.h"
+#include "component/draw/ole_item.h"
+#include "component/draw/ole_obj.h"
 #include "component/draw/out_cir_poly.h"
+#include "component/draw/page_head_foot.h"
 #include "component/draw/poly_line.h"
 #include "component/draw/rectangle.h"
+#include "component/draw/rotate_char.h"
+#include "component/draw/rotate_row.h"
+#include "component/draw/text_frame.h"
+#include "component/draw/wmf_frame.h"
 #include "component/model/register_model.h"
 
 namespace lanmo {
@@ -24,8 +32,15 @@ void RegisterDrawClasses()
          {&CFilledObj::StaticClass(), &CLine::StaticClass(), &CArrowLine::StaticClass(), &CPolyLine::StaticClass(),
           &CDrawRect::StaticClass(), &CRectangle::StaticClass(), &CDataRectangle::StaticClass(),
           &CCircle::StaticClass(), &COutCirPoly::StaticClass(), &CGroupObj::StaticClass(), &CImage::StaticClass(),
-          &CFrameImage::StaticClass(), &CDibmap::StaticClass()})
+          &CFrameImage::StaticClass(), &CDibmap::StaticClass(), &CWMFFrame::StaticClass(),
+          &CMetaFile::StaticClass(), &COleObj::StaticClass(), &COleItem::StaticClass()})
         RegisterClass(*c);
+    // Text boxes and what is built on them.
+    for (const RuntimeClass* c : {&CTextFrame::StaticClass(), &CPageHeadFoot::StaticClass(),
+                                  &CSingleRowText::StaticClass(), &CRotateRow::StaticClass(),
+                                  &CRotateChar::StaticClass()})
+        RegisterClass(*c);
+    RegisterTextFrameXmlReader();
 }
 
 } // namespace lanmo

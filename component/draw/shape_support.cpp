@@ -39,6 +39,10 @@ int32_t MarkerFromDialogEntry(int entry)
 
 void DrawLineMarker(DrawContext& dc, int32_t marker, Point tip, Point towards, int penWidthUnits, ColorRef color)
 {
+    // A marker is part of its line: black with it in monochrome output (the
+    // context turns pens black, but the marker's fill is a brush).
+    if (dc.IsMonochrome())
+        color = 0;
     const int w = std::max(1, penWidthUnits);
     const double s = std::sqrt(double(w));
     double halfWidth = 0, length = 0;
@@ -78,6 +82,11 @@ void DrawLineMarker(DrawContext& dc, int32_t marker, Point tip, Point towards, i
     dc.Polygon(pts);
 }
 
+bool OmittedFromOutput(const CBasicObj& obj, const DrawContext& dc)
+{
+    return dc.OmitsNoPrintObjects() && obj.GetNoPrint() != 0;
+}
+
 bool ResizeAllowed(const CBasicObj& obj, const ObjectView& view)
 {
     return obj.GetProtect() == CBasicObj::kFree && view.Protection() == DocProtection::None;
@@ -86,6 +95,20 @@ bool ResizeAllowed(const CBasicObj& obj, const ObjectView& view)
 GbkString StatusText(const QString& text)
 {
     return GbkString::FromQString(text);
+}
+
+Rect BoundingBox(std::span<const Point> pts)
+{
+    if (pts.empty())
+        return {};
+    Rect r{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
+    for (const Point& p : pts) {
+        r.left = std::min(r.left, p.x);
+        r.top = std::min(r.top, p.y);
+        r.right = std::max(r.right, p.x);
+        r.bottom = std::max(r.bottom, p.y);
+    }
+    return r;
 }
 
 std::vector<Point> CatmullRom(const std::vector<Point>& pts, bool closed)

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace lanmo {
@@ -46,6 +47,10 @@ void DrawLineMarker(DrawContext& dc, int32_t marker, Point tip, Point towards, i
 // Growth of the visual bounds of an object with a marker at either end.
 constexpr int32_t kMarkerMargin = 8;
 
+// Objects marked "do not print" are left out of printing and the preview,
+// wherever they stand (on a page, in a group, in a header).
+bool OmittedFromOutput(const CBasicObj& obj, const DrawContext& dc);
+
 // Resizing and property changes are refused for protected objects and
 // under any document protection.
 bool ResizeAllowed(const CBasicObj& obj, const ObjectView& view);
@@ -73,6 +78,9 @@ struct CentreRadius {
     // As the shape records store it: centre x, centre y, radius.
     void Serialize(CArchive& ar);
 };
+
+// The bounding box of points (an empty rectangle for none).
+Rect BoundingBox(std::span<const Point> pts);
 
 // Uniform Catmull-Rom curve through the points, 10 steps per span; `closed`
 // wraps round and adds the closing span.

@@ -30,7 +30,8 @@ class CTablePage;
 class DrawContext;
 
 // Cursor shown over a handle.
-enum class HandleCursor { SizeNWSE, SizeWE, SizeNESW, SizeNS, Rotate, MoveObject };
+// Cross: a point that moves on its own (a polyline's corner).
+enum class HandleCursor { SizeNWSE, SizeWE, SizeNESW, SizeNS, Rotate, MoveObject, Cross };
 
 // One entry a page object adds to its context menu.
 struct ContextMenuItem {

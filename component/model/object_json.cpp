@@ -46,7 +46,12 @@ QJsonObject WorkFormJson(const CWorkForm& wf)
         {QStringLiteral("color"), static_cast<qint64>(wf.m_watermarkColor)},
         {QStringLiteral("horizontal"), wf.m_watermarkHorizontal},
     };
+    out[QStringLiteral("header")] = wf.GetHeader() ? QJsonValue(ObjectToJson(*wf.GetHeader())) : QJsonValue();
+    out[QStringLiteral("footer")] = wf.GetFooter() ? QJsonValue(ObjectToJson(*wf.GetFooter())) : QJsonValue();
+    // What each page's number shows: its format (0 none), number and total.
+    const std::vector<PageNumber> numbers = wf.NumberPages();
     QJsonArray pages;
+    std::size_t index = 0;
     for (const auto& page : wf.Pages()) {
         QJsonArray objects;
         for (const auto& obj : page->Objects())
@@ -54,7 +59,13 @@ QJsonObject WorkFormJson(const CWorkForm& wf)
         QJsonArray columns;
         for (const auto& text : page->ColumnTexts())
             columns.append(ObjectToJson(*text));
-        pages.append(QJsonObject{{QStringLiteral("objects"), objects}, {QStringLiteral("columnTexts"), columns}});
+        QJsonObject entry{{QStringLiteral("objects"), objects}, {QStringLiteral("columnTexts"), columns}};
+        if (index < numbers.size())
+            entry[QStringLiteral("pageNumber")] = QJsonObject{{QStringLiteral("format"), numbers[index].format},
+                                                              {QStringLiteral("number"), numbers[index].number},
+                                                              {QStringLiteral("total"), Text(numbers[index].total)}};
+        ++index;
+        pages.append(entry);
     }
     out[QStringLiteral("pages")] = pages;
     return out;

@@ -340,16 +340,17 @@ void CWorkForm::SetBackgroundImage(std::unique_ptr<CSerializable> image)
         obj->SetRectRaw(0, 0, pageWidth_, pageHeight_);
 }
 
-void CWorkForm::SetHeader(std::unique_ptr<CBasicObj> frame)
+std::unique_ptr<CBasicObj> CWorkForm::SetHeader(std::unique_ptr<CBasicObj> frame)
 {
-    header_ = std::move(frame);
+    std::unique_ptr<CBasicObj> old = std::exchange(header_, std::move(frame));
     if (auto* marked = dynamic_cast<HeaderFooterFrame*>(header_.get()))
         marked->MarkAsHeader();
+    return old;
 }
 
-void CWorkForm::SetFooter(std::unique_ptr<CBasicObj> frame)
+std::unique_ptr<CBasicObj> CWorkForm::SetFooter(std::unique_ptr<CBasicObj> frame)
 {
-    footer_ = std::move(frame);
+    return std::exchange(footer_, std::move(frame));
 }
 
 std::vector<PageNumber> CWorkForm::NumberPages() const

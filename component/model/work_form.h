@@ -87,9 +87,10 @@ public:
 
     void SetBackgroundImage(std::unique_ptr<CSerializable> image);
     CSerializable* GetBackgroundImage() const { return background_.get(); }
-    // Also marks the frame as the header.
-    void SetHeader(std::unique_ptr<CBasicObj> frame);
-    void SetFooter(std::unique_ptr<CBasicObj> frame);
+    // Also marks the frame as the header. Both hand back the frame they
+    // replace, so that an undo step can keep a removed header alive.
+    std::unique_ptr<CBasicObj> SetHeader(std::unique_ptr<CBasicObj> frame);
+    std::unique_ptr<CBasicObj> SetFooter(std::unique_ptr<CBasicObj> frame);
     CBasicObj* GetHeader() const { return header_.get(); }
     CBasicObj* GetFooter() const { return footer_.get(); }
 

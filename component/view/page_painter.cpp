@@ -1,6 +1,7 @@
 #include "component/view/page_painter.h"
 
 #include "component/draw/image.h"
+#include "component/draw/page_number.h"
 #include "component/model/table_page.h"
 #include "component/model/work_form.h"
 #include "platform/draw/draw_context.h"
@@ -46,6 +47,17 @@ void DrawHeadFoot(ObjectView& view, CBasicObj* frame, CTablePage& page, DrawCont
     frame->SetPage(&page);
     frame->SetPageIndex(page.GetPageIndex());
     frame->Draw(view, dc);
+}
+
+// The page's number, made anew from the work form's numbering settings
+// each time the page is drawn (it is never stored).
+void DrawPageNumber(ObjectView& view, const CWorkForm& workForm, CTablePage& page, DrawContext& dc)
+{
+    const int index = workForm.IndexOfPage(&page);
+    if (workForm.m_pageNumberFormat == 0 || index < 0)
+        return;
+    if (std::unique_ptr<CTextFrame> frame = MakePageNumberForPage(view, workForm, index))
+        frame->Draw(view, dc);
 }
 
 } // namespace
@@ -106,6 +118,8 @@ void DrawPage(ObjectView& view, const CWorkForm& workForm, CTablePage& page, Dra
               const PagePaintOptions& options)
 {
     DrawContext::Saver keep(dc);
+    const bool monochrome = dc.IsMonochrome();
+    dc.SetMonochrome(monochrome || options.monochrome);
     if (options.clipToPage)
         dc.IntersectClip(DevicePage(workForm, dc));
     if (options.background)
@@ -113,12 +127,14 @@ void DrawPage(ObjectView& view, const CWorkForm& workForm, CTablePage& page, Dra
     if (!options.selectedOnly) {
         DrawHeadFoot(view, workForm.GetFooter(), page, dc);
         DrawHeadFoot(view, workForm.GetHeader(), page, dc);
+        DrawPageNumber(view, workForm, page, dc);
     }
     DrawObjectLayer(view, page, dc, options, false);
     for (const auto& text : page.ColumnTexts())
         if (text)
             text->Draw(view, dc);
     DrawObjectLayer(view, page, dc, options, true);
+    dc.SetMonochrome(monochrome);
 }
 
 } // namespace lanmo

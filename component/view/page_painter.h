@@ -32,6 +32,9 @@ struct PagePaintOptions {
     // Only the objects selected in the view, without footer and header (a
     // print mode); the body text is drawn all the same.
     bool selectedOnly = false;
+    // Text, lines and outlines in black, fills in their colours (a print
+    // mode; the objects learn it from the context, never from the device).
+    bool monochrome = false;
 };
 
 // The work form's background picture, or null when it has none (or holds

@@ -316,10 +316,12 @@ QPen DrawContext::MakeQPen() const
     default: p.setStyle(Qt::SolidLine); break;
     }
     // A one-pixel pen is cosmetic so that it stays one pixel under any
-    // transform; flat caps leave the last pixel of a line undrawn.
+    // transform; flat caps leave the last pixel of a line undrawn. Wider pens
+    // have round ends and corners, so that sharp corners of thick outlines
+    // grow no spikes and the ends of thick lines are rounded.
     p.setWidth(width == 1 ? 0 : width);
-    p.setCapStyle(Qt::FlatCap);
-    p.setJoinStyle(Qt::MiterJoin);
+    p.setCapStyle(width == 1 ? Qt::FlatCap : Qt::RoundCap);
+    p.setJoinStyle(width == 1 ? Qt::MiterJoin : Qt::RoundJoin);
     return p;
 }
 
@@ -424,6 +426,10 @@ void DrawContext::Polyline(std::span<const Point> pts)
 
 void DrawContext::Polygon(std::span<const Point> pts, Region::FillRule rule)
 {
+    // A closing point equal to the first adds nothing: the outline is one
+    // closed path either way.
+    if (pts.size() > 2 && pts.front() == pts.back())
+        pts = pts.first(pts.size() - 1);
     if (pts.size() < 2)
         return;
     QPolygon poly;
@@ -431,6 +437,16 @@ void DrawContext::Polygon(std::span<const Point> pts, Region::FillRule rule)
     for (const Point& p : pts)
         poly.append(QPoint(p.x, p.y));
     painter_->drawPolygon(poly, rule == Region::FillRule::Alternate ? Qt::OddEvenFill : Qt::WindingFill);
+}
+
+void DrawContext::ClosedOutline(std::span<const Point> pts)
+{
+    if (pen_.style == kPenNull)
+        return;
+    const QBrush old = painter_->brush();
+    painter_->setBrush(Qt::NoBrush);
+    Polygon(pts);
+    painter_->setBrush(old);
 }
 
 QRectF DrawContext::FigureRect(const Rect& r) const

@@ -220,6 +220,9 @@ public:
     void Line(Point a, Point b);
     void Polyline(std::span<const Point> pts);
     void Polygon(std::span<const Point> pts, Region::FillRule rule = Region::FillRule::Alternate);
+    // The outline of a closed figure with the current pen, as one closed
+    // path (no brush): the closing corner is joined like every other.
+    void ClosedOutline(std::span<const Point> pts);
     void Rectangle(const Rect& r);
     void RoundRect(const Rect& r, int cornerWidth, int cornerHeight);
     void Ellipse(const Rect& r);

@@ -2,6 +2,7 @@
 // documents built through the model, saved, and handed to the tool.
 #include "component/draw/draw_rect.h"
 #include "component/draw/image.h"
+#include "component/draw/page_head_foot.h"
 #include "component/draw/rectangle.h"
 #include "component/model/doc_file.h"
 #include "component/model/table_page.h"
@@ -358,6 +359,38 @@ TEST_F(ConvertTest, FullDiskFailsInOneLineAndKeepsTheOldFile)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), old);
         EXPECT_EQ(fs.Names(), QStringList{QString::fromLatin1(name)});
+    }
+}
+
+// The dump shows a work form's header and footer and what each page's
+// number reads.
+TEST_F(ConvertTest, DumpShowsHeaderFooterAndPageNumbers)
+{
+    CTamselData doc;
+    CWorkForm& form = *doc.WorkForms().at(0);
+    form.SetHeader(std::make_unique<CPageHeadFoot>());
+    form.SetFooter(std::make_unique<CPageHeadFoot>());
+    form.m_pageNumberFormat = 2;
+    form.m_firstPageNumber = 5;
+    form.m_firstPageUnnumbered = 1;
+    ASSERT_NE(form.AddPage(), nullptr);
+    ASSERT_NE(form.AddPage(), nullptr);
+    const QString saved = Out("numbered.kwd");
+    ASSERT_TRUE(WriteDocumentFile(doc, saved).ok());
+
+    const ToolResult r = RunInProcess({"dump", saved.toUtf8()});
+    ASSERT_EQ(r.rc, 0) << r.err.constData();
+    const QJsonObject wf = QJsonDocument::fromJson(r.out).object()[QStringLiteral("workForms")].toArray()[0].toObject();
+    EXPECT_EQ(wf[QStringLiteral("header")].toObject()[QStringLiteral("class")].toString(), QStringLiteral("CPageHeadFoot"));
+    EXPECT_TRUE(wf[QStringLiteral("header")].toObject()[QStringLiteral("header")].toBool());
+    EXPECT_FALSE(wf[QStringLiteral("footer")].toObject()[QStringLiteral("header")].toBool());
+    const QJsonArray pages = wf[QStringLiteral("pages")].toArray();
+    ASSERT_EQ(pages.size(), 3);
+    struct Expected { int format, number; } expected[] = {{0, 0}, {2, 5}, {2, 6}};
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject n = pages[i].toObject()[QStringLiteral("pageNumber")].toObject();
+        EXPECT_EQ(n[QStringLiteral("format")].toInt(), expected[i].format) << i;
+        EXPECT_EQ(n[QStringLiteral("number")].toInt(), expected[i].number) << i;
     }
 }
 
