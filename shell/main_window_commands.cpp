@@ -10,6 +10,10 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QDesktopServices>
+#include <QHash>
+#include <QIcon>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,6 +23,13 @@
 #include <QUrl>
 
 #include <functional>
+
+// The library's resources are linked into a program only when something
+// names them; the pictures are read through this.
+static void InitIconResources()
+{
+    Q_INIT_RESOURCE(icons);
+}
 
 namespace lanmo {
 
@@ -43,8 +54,7 @@ struct ButtonEntry {
     std::function<void()> action;
 };
 
-// Until the picture list exists, a button shows the first character of its
-// tooltip, so that every button is recognisable.
+// A button that has no picture shows the first character of its tooltip.
 QIcon GlyphIcon(const QString& text)
 {
     QPixmap pixmap(16, 16);
@@ -56,6 +66,98 @@ QIcon GlyphIcon(const QString& text)
     painter.setPen(QColor(0x20, 0x40, 0x70));
     painter.drawText(pixmap.rect(), Qt::AlignCenter, text.left(1));
     return QIcon(pixmap);
+}
+
+// The pictures of the commands: a name of the freedesktop icon theme, or
+// (starting with ":") one of our own pictures. Keys are captions without
+// their "(&X)" and "..."; a key "工具条N/caption" serves only that toolbar,
+// where the same caption means another command.
+const QHash<QString, QString>& PictureNames()
+{
+    static const QHash<QString, QString> names = {
+        {"新建", "document-new"}, {"打开", "document-open"}, {"保存", "document-save"},
+        {"另存为", "document-save-as"}, {"关闭", "document-save"}, {"电子邮件", "mail-message-new"},
+        {"发送邮件", "mail-message-new"}, {"打印预览", "document-print-preview"}, {"打印", "document-print"},
+        {"设置打印机", "document-print"}, {"页面设置", "document-properties"}, {"文件信息", "document-properties"},
+        {"退出", "system-log-out"}, {"查找", "edit-find"}, {"替换", "edit-find-replace"}, {"剪切", "edit-cut"},
+        {"复制", "edit-copy"}, {"粘贴", "edit-paste"}, {"撤销", "edit-undo"}, {"撤消", "edit-undo"},
+        {"恢复", "edit-redo"}, {"删除", "edit-delete"}, {"全选", "edit-select-all"}, {"刷新屏幕", "view-refresh"},
+        {"全屏显示", "view-fullscreen"}, {"加粗", "format-text-bold"}, {"倾斜", "format-text-italic"},
+        {"下划线", "format-text-underline"}, {"左对齐", "format-justify-left"}, {"居中", "format-justify-center"},
+        {"右对齐", "format-justify-right"}, {"均匀", "format-justify-fill"}, {"首记录", "go-first"},
+        {"上一记录", "go-previous"}, {"前一记录", "go-previous"}, {"下一记录", "go-next"}, {"后一记录", "go-next"},
+        {"尾记录", "go-last"}, {"加新记录", "list-add"}, {"加空记录", "list-add"}, {"保存当前记录", "document-save"},
+        {"删除当前记录", "list-remove"}, {"查找记录", "edit-find"}, {"添加空白页", "document-new"},
+        {"字符底纹", ":char-shading"}, {"文字颜色", ":text-color"}, {"全均匀", ":justify-all"},
+        {"首行缩进", ":indent-first-line"}, {"增大字号", ":font-grow"}, {"减小字号", ":font-shrink"},
+        {"上标", ":superscript"}, {"下标", ":subscript"}, {"锁定对象", ":lock-object"},
+        {"锁定选中对象", ":lock-object"}, {"绝对锁定选中对象", ":lock-object"},
+        {"工具条3/左对齐", ":obj-align-left"}, {"工具条3/右对齐", ":obj-align-right"},
+        {"工具条3/顶对齐", ":obj-align-top"}, {"工具条3/底对齐", ":obj-align-bottom"},
+        {"工具条3/垂直居中", ":obj-align-middle"}, {"工具条3/水平居中", ":obj-align-center"},
+        {"顶对齐", ":obj-align-top"}, {"底对齐", ":obj-align-bottom"}, {"水平居中", ":obj-align-center"},
+        {"垂直居中", ":obj-align-middle"},
+        {"水平间距相同", ":obj-space-h"}, {"垂直间距相同", ":obj-space-v"}, {"宽度一致", ":obj-same-width"},
+        {"高度一致", ":obj-same-height"}, {"大小一致", ":obj-same-size"}, {"置于顶层", ":obj-bring-top"},
+        {"置底顶层", ":obj-send-bottom"}, {"置于底层", ":obj-send-bottom"}, {"上移一层", ":obj-forward"},
+        {"下移一层", ":obj-backward"}, {"建立/编辑数据库", ":database"}, {"浏览/编辑数据", ":database-browse"},
+        {"绘制表格", ":table-draw"}, {"擦表格线", ":table-erase"}, {"合并表元", ":table-merge"},
+        {"分解表元", ":table-split"}, {"水平分割表格", ":table-split-h"}, {"水平合并表格", ":table-merge-h"},
+        {"垂直分割表格", ":table-split-v"}, {"垂直合并表格", ":table-merge-v"}, {"前插一行", ":row-insert-before"},
+        {"后插一行", ":row-insert-after"}, {"删除当前行", ":row-delete"}, {"前插一列", ":column-insert-before"},
+        {"后插一列", ":column-insert-after"}, {"删除当前列", ":column-delete"}, {"顶端对齐", ":cell-top"},
+        {"工具条4/垂直居中", ":cell-middle"}, {"底端对齐", ":cell-bottom"}, {"各列等高", ":rows-equal"},
+        {"各行等高", ":rows-equal"}, {"各列等宽", ":columns-equal"}, {"表格公式计算", ":table-formula"},
+        {"输入公式", ":table-formula"}, {"表格外观格式", ":table-appearance"}, {"插入文字框", ":text-frame"},
+        {"文字框", ":text-frame"}, {"插入表格", ":table"}, {"表格", ":table"}, {"插入图像", ":insert-image"},
+        {"图片", ":insert-image"}, {"插入图表", ":chart"}, {"图表", ":chart"}, {"插入特殊符号", ":symbol"},
+        {"符号", ":symbol"}, {"直线", ":shape-line"}, {"连续直线", ":shape-polyline"}, {"多边形", ":shape-polygon"},
+        {"曲线", ":shape-curve"}, {"圆", ":shape-circle"}, {"矩形", ":shape-rect"}, {"圆角矩形", ":shape-round-rect"},
+        {"椭圆", ":shape-ellipse"}, {"正多边形", ":shape-regular-polygon"}, {"十字多边形", ":shape-cross"},
+        {"四角星", ":shape-star4"}, {"五角星", ":shape-star5"}, {"圆柱", ":shape-cylinder"}, {"立方体", ":shape-cube"},
+        {"棱锥", ":shape-pyramid"}, {"圆锥", ":shape-cone"}, {"按钮", ":shape-button"}, {"文字圆", ":shape-text-circle"},
+        {"文件库", ":templates"},
+    };
+    return names;
+}
+
+// The theme the pictures come from: the desktop's when it has the common
+// actions, otherwise the freedesktop theme the setup installs.
+void ChooseIconTheme()
+{
+    static bool chosen = false;
+    if (chosen)
+        return;
+    chosen = true;
+    InitIconResources();
+    if (QIcon::hasThemeIcon(QStringLiteral("document-new")))
+        return;
+    // Platforms without a desktop theme (offscreen, a bare X server) know
+    // no icon folders: the system's data folders hold them.
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString& folder :
+         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory))
+        if (!paths.contains(folder))
+            paths << folder;
+    QIcon::setThemeSearchPaths(paths);
+    QIcon::setThemeName(QStringLiteral("Tango"));
+}
+
+// The picture of a command by its caption, on toolbar `bar` (empty for menus).
+QIcon CommandIcon(const QString& bar, const QString& caption)
+{
+    ChooseIconTheme();
+    static const QRegularExpression decoration(QStringLiteral("\\(&.\\)|\\.\\.\\.|\\s"));
+    const QString key = QString(caption).remove(decoration);
+    const QHash<QString, QString>& names = PictureNames();
+    QString name = names.value(bar + QLatin1Char('/') + key);
+    if (name.isEmpty())
+        name = names.value(key);
+    if (name.startsWith(QLatin1Char(':')))
+        return QIcon(QStringLiteral(":/shell/icons/%1.svg").arg(name.mid(1)));
+    if (!name.isEmpty() && QIcon::hasThemeIcon(name))
+        return QIcon::fromTheme(name);
+    return {};
 }
 
 ButtonEntry Btn(const char* tip, std::function<void()> action = {}, unsigned flags = 0)
@@ -83,7 +185,8 @@ std::vector<QAction*> FillToolbar(QToolBar* bar, const std::vector<ButtonEntry>&
         }
         case ButtonKind::Button: {
             const QString tip = QString::fromUtf8(e.tooltip);
-            action = bar->addAction(GlyphIcon(tip), tip);
+            QIcon icon = CommandIcon(bar->objectName(), tip);
+            action = bar->addAction(icon.isNull() ? GlyphIcon(tip) : icon, tip);
             action->setToolTip(tip);
             action->setCheckable((e.flags & kCheckable) != 0);
             action->setVisible((e.flags & kHidden) == 0);
@@ -367,7 +470,7 @@ void MainWindow::BuildMenus()
             lastItem = sub->menuAction();
             stack.push_back(sub);
         } else {
-            lastItem = parent->addAction(caption);
+            lastItem = parent->addAction(CommandIcon(QString(), caption), caption);
             if (e.key != nullptr)
                 lastItem->setShortcut(QKeySequence(QString::fromLatin1(e.key)));
             lastItem->setCheckable((e.flags & kCheckable) != 0);

@@ -8,13 +8,18 @@
 #include "component/text/text_obj.h"
 #include "component/view/document_session.h"
 #include "component/view/page_image.h"
+#include "component/view/page_painter.h"
 #include "component/view/register_all.h"
+#include "component/view/table_view.h"
 #include "platform/atomic_file.h"
 #include "platform/prompt.h"
+#include "tools/lanmo_pdf.h"
+#include "tools/lanmo_script.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -44,16 +49,9 @@ private:
     PromptService* previous_;
 };
 
-class HeadlessDialogs : public DocumentDialogs {
-public:
-    std::optional<QString> GetOpenPath(const QString&) override { return std::nullopt; }
-    std::optional<QString> GetSavePath(const QString&, const QString&) override { return std::nullopt; }
-    DialogResult RunSetPassword(SetPasswordData&) override { return DialogResult::Cancel; }
-    DialogResult RunProtect(ProtectData&) override { return DialogResult::Cancel; }
-    DialogResult RunDocInfo(DocInfoData&) override { return DialogResult::Cancel; }
-};
+using HeadlessDialogs = HeadlessDocumentDialogs;
 
-const char kUsage[] =
+const char kUsageHead[] =
     "usage: lanmo COMMAND [ARGS]\n"
     "\n"
     "The headless door to the document component.\n"
@@ -67,13 +65,16 @@ const char kUsage[] =
     "                                                 is 794 x 1123 pixels)\n"
     "                              .txt               the body text as UTF-8,\n"
     "                                                 one line per paragraph\n"
+    "                              .pdf               the work form printed\n"
+    "                                                 (PDF output below)\n"
     "  dump IN [--password PW] [--layout]\n"
     "                            print the document as JSON, with the fields of\n"
     "                            every shape and the rows and runs of every text;\n"
     "                            --layout adds each text object's laid-out rows\n"
     "                            (bounds relative to the box, their text, and the\n"
     "                            bounds of each run relative to its row)\n"
-    "  new OUT                   write a new empty document\n"
+    "  new OUT                   write a new empty document\n";
+const char kUsageTail[] =
     "  --version                 print the version and exit\n"
     "  --help                    print this text and exit\n"
     "\n"
@@ -85,8 +86,19 @@ const char kUsage[] =
     "  --scale PCT       picture output: scale in percent, 10 to 400 (default\n"
     "                    100; other values are brought into that range)\n"
     "  --mirror          picture output: mirror the page left to right\n"
+    "  --reflow          convert and dump: lay out the text of every work form\n"
+    "                    again before anything is written\n"
     "\n"
     "exit status: 0 done, 1 refused or failed, 2 usage error\n";
+
+void PrintUsage(std::FILE* to)
+{
+    std::fputs(kUsageHead, to);
+    std::fputs(kScriptHelp, to);
+    std::fputs(kUsageTail, to);
+    std::fputs("\n", to);
+    std::fputs(kPdfUsage, to);
+}
 
 struct Args {
     std::vector<QString> positional;
@@ -97,6 +109,9 @@ struct Args {
     bool mirror = false;
     bool pictureOptions = false;   // any of --page, --scale, --mirror given
     bool layout = false;           // dump: the laid-out rows of every text
+    PdfOptions pdf;
+    bool pdfOptions = false;       // any option of PDF output given
+    bool reflow = false;           // convert, dump: lay the text out again first
     bool ok = true;
 };
 
@@ -128,9 +143,15 @@ Args Parse(int argc, char** argv, int first)
             args.pictureOptions = true;
         } else if (std::strcmp(a, "--layout") == 0) {
             args.layout = true;
+        } else if (std::strcmp(a, "--reflow") == 0) {
+            args.reflow = true;
         } else if (std::strcmp(a, "--mirror") == 0) {
             args.mirror = true;
             args.pictureOptions = true;
+        } else if (const int taken = ParsePdfOption(argc, argv, i, args.pdf); taken != 0) {
+            args.ok = taken > 0;
+            i += std::max(0, taken - 1);
+            args.pdfOptions = true;
         } else if (a[0] == '-' && a[1] == '-') {
             args.ok = false;
         } else {
@@ -146,7 +167,7 @@ void PrintLine(std::FILE* err, QString text)
     std::fprintf(err, "lanmo: %s\n", text.toUtf8().constData());
 }
 
-enum class OutputKind { Document, Picture, Text, Unknown };
+enum class OutputKind { Document, Picture, Text, Pdf, Unknown };
 
 OutputKind OutputKindOf(const QString& path)
 {
@@ -155,6 +176,8 @@ OutputKind OutputKindOf(const QString& path)
         return OutputKind::Document;
     if (ext == QLatin1String("txt"))
         return OutputKind::Text;
+    if (ext == QLatin1String("pdf"))
+        return OutputKind::Pdf;
     if (!PageImageFormat(path).isEmpty())
         return OutputKind::Picture;
     return OutputKind::Unknown;
@@ -205,6 +228,25 @@ bool WritePicture(const DocumentSession& session, const Args& args, std::FILE* e
         return false;
     QString why;
     if (!ExportPageImage(*form, out, args.page, args.scale, args.mirror, &why)) {
+        PrintLine(err, why);
+        return false;
+    }
+    return true;
+}
+
+// The work form printed to a PDF file; --page, --scale and --mirror as for
+// pictures.
+bool WritePdfFile(const DocumentSession& session, const Args& args, std::FILE* err)
+{
+    const CWorkForm* form = WorkFormArg(session, args.workForm == 0 ? 1 : args.workForm, args.positional[0], err);
+    if (!form)
+        return false;
+    PdfOptions options = args.pdf;
+    options.page = args.page;
+    options.scale = args.scale;
+    options.mirror = args.mirror;
+    QString why;
+    if (!WritePdf(*form, args.positional[1], options, &why)) {
         PrintLine(err, why);
         return false;
     }
@@ -263,7 +305,7 @@ bool Open(DocumentSession& session, HeadlessPrompts& prompts, const QString& pat
 bool Write(DocumentSession& session, HeadlessPrompts& prompts, const QString& out, std::FILE* err)
 {
     if (!IsNativeExtension(out)) {
-        PrintLine(err, QStringLiteral("%1: 只能写出 .kwd、.tsl、.png、.bmp、.jpg、.jpeg 或 .txt 文件。").arg(out));
+        PrintLine(err, QStringLiteral("%1: 只能写出 .kwd、.tsl、.png、.bmp、.jpg、.jpeg、.txt 或 .pdf 文件。").arg(out));
         return false;
     }
     if (!session.SaveDocumentAs(out)) {
@@ -276,10 +318,17 @@ bool Write(DocumentSession& session, HeadlessPrompts& prompts, const QString& ou
 int Run(int argc, char** argv, std::FILE* out, std::FILE* err)
 {
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-        std::fputs(kUsage, argc < 2 ? err : out);
+        PrintUsage(argc < 2 ? err : out);
         return argc < 2 ? 2 : 0;
     }
     const std::string command = argv[1];
+    if (command == "script") {
+        if (argc != 3) {
+            PrintUsage(err);
+            return 2;
+        }
+        return RunScriptFile(QString::fromLocal8Bit(argv[2]), out, err);
+    }
     const Args args = Parse(argc, argv, 2);
     const std::size_t wanted = command == "convert" ? 2 : (command == "dump" || command == "new") ? 1 : 0;
     if (wanted == 0) {
@@ -291,11 +340,13 @@ int Run(int argc, char** argv, std::FILE* out, std::FILE* err)
                                   : OutputKind::Unknown;
     // Page options mean nothing unless a picture is written, the work form
     // nothing unless a picture or the text is.
-    const bool optionsFit = (!args.pictureOptions || output == OutputKind::Picture) &&
-                            (args.workForm == 0 || output == OutputKind::Picture || output == OutputKind::Text);
+    const bool optionsFit = (!args.pictureOptions || output == OutputKind::Picture || output == OutputKind::Pdf) &&
+                            (!args.pdfOptions || output == OutputKind::Pdf) &&
+                            (args.workForm == 0 || output == OutputKind::Picture || output == OutputKind::Text ||
+                             output == OutputKind::Pdf);
     if (!args.ok || args.positional.size() != wanted || (command == "new" && !args.password.isEmpty()) ||
-        !optionsFit || (args.layout && command != "dump")) {
-        std::fputs(kUsage, err);
+        !optionsFit || (args.layout && command != "dump") || (args.reflow && command == "new")) {
+        PrintUsage(err);
         return 2;
     }
 
@@ -309,8 +360,14 @@ int Run(int argc, char** argv, std::FILE* out, std::FILE* err)
         return Write(session, prompts, args.positional[0], err) ? 0 : 1;
     if (!Open(session, prompts, args.positional[0], args.password, err))
         return 1;
+    if (args.reflow) {
+        OffscreenPageView view(100, 96);
+        for (const auto& form : session.Data().WorkForms())
+            if (form)
+                ReflowWorkFormText(*form, view);
+    }
     if (command == "dump") {
-        const QByteArray json = QJsonDocument(DocumentToJson(session.Data())).toJson(QJsonDocument::Indented);
+        const QByteArray json = DocumentJsonText(session.Data(), args.layout);
         std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), out);
         return std::fflush(out) == 0 ? 0 : 1;
     }
@@ -318,10 +375,19 @@ int Run(int argc, char** argv, std::FILE* out, std::FILE* err)
         return WritePicture(session, args, err) ? 0 : 1;
     if (output == OutputKind::Text)
         return WriteText(session, args, err) ? 0 : 1;
+    if (output == OutputKind::Pdf)
+        return WritePdfFile(session, args, err) ? 0 : 1;
     return Write(session, prompts, args.positional[1], err) ? 0 : 1;
 }
 
 } // namespace
+
+QByteArray DocumentJsonText(const CTamselData& data, bool layout)
+{
+    RegisterDumpHooks();
+    dumpLayout = layout;
+    return QJsonDocument(DocumentToJson(data)).toJson(QJsonDocument::Indented);
+}
 
 int RunLanmoTool(int argc, char** argv, std::FILE* out, std::FILE* err)
 {

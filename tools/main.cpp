@@ -1,7 +1,7 @@
 // The lanmo tool: runs the document component without a display.
 #include "tools/lanmo_cli.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <cstdio>
 #include <cstring>
@@ -20,6 +20,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
+    // The script command drives a real page view: a widget application.
+    QApplication app(qtArgc, argv);
     return lanmo::RunLanmoTool(argc, argv, stdout, stderr);
 }

@@ -4,12 +4,14 @@
 #include "component/model/protection.h"
 #include "component/model/table_page.h"
 #include "component/model/work_form.h"
+#include "component/view/co_frame.h"
 #include "component/view/document_session.h"
 #include "component/view/page_image.h"
 #include "component/view/page_painter.h"
 #include "component/view/picture_insert.h"
 #include "component/view/register_all.h"
 #include "component/view/remote_fetch.h"
+#include "component/view/table_view.h"
 #include "platform/draw/font_table.h"
 #include "platform/prompt.h"
 
@@ -70,11 +72,54 @@ public:
         e.id = static_cast<ComponentEventId>(event);
         control_.RaiseEvent(e);
     }
-    // The document or its pages were replaced: what was selected is gone.
-    void ReinitView() override { control_.Select(nullptr); }
+    // The document or its pages were replaced: the frame shows the document
+    // again (a view shown anew selects nothing).
+    void ReinitView() override
+    {
+        if (frame_)
+            frame_->DocumentChanged();
+    }
+    void CloseExtraViews() override
+    {
+        if (frame_)
+            frame_->CloseExtraViews();
+    }
+    // The document was replaced or lost pages without a step: no view's undo
+    // list may point into it any more.
+    void ClearUndo() override
+    {
+        if (!frame_)
+            return;
+        for (int i = 0; i < control_.Session().Data().GetWorkFormCount(); ++i)
+            if (CTableView* view = frame_->ViewOf(control_.Session().Data().GetWorkForm(i)))
+                view->ClearUndo();
+    }
+    // A page the delete-page command took out: the shown view's undo step
+    // keeps it, so the deletion can be taken back.
+    void PageRemoved(std::unique_ptr<CTablePage> page, int index) override
+    {
+        if (frame_ && frame_->ActiveView())
+            frame_->ActiveView()->PageRemoved(std::move(page), index);
+    }
+    void SetFrame(COFrame* frame) { frame_ = frame; }
 
 private:
     Tamsel& control_;
+    COFrame* frame_ = nullptr;
+};
+
+// The control's seam into the frame: commands go to the frame first, then
+// to the shown page view.
+class FramePageView : public PageViewTarget {
+public:
+    explicit FramePageView(COFrame& frame) : frame_(frame) {}
+    void Command(int id) override { frame_.Command(id); }
+    int Zoom() const override { return frame_.ActiveView()->Zoom(); }
+    void SetZoom(int percent) override { frame_.ActiveView()->SetZoomPercent(percent); }
+    void Redraw() override { frame_.ActiveView()->Redraw(); }
+
+private:
+    COFrame& frame_;
 };
 
 // What the page objects see of the document while the control changes it
@@ -140,9 +185,44 @@ Tamsel::Tamsel(QWidget* parent) : QWidget(parent)
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
     setCursor(Qt::ArrowCursor);
+    frame_ = new COFrame(*session_, this);
+    frame_->setGeometry(rect());
+    static_cast<ControlDocumentHost*>(documentHost_.get())->SetFrame(frame_);
+    frame_->SetEventSink([this](int event, int value, const QString& text) {
+        // -1 is the view's notice that command states may have changed; the
+        // host hears only the numbered events.
+        if (event < 0 || event >= kComponentEventCount)
+            return;
+        ComponentEvent e;
+        e.id = static_cast<ComponentEventId>(event);
+        e.value = value;
+        e.text1 = text;
+        RaiseEvent(e);
+    });
+    frame_->SetKeyFilter([this](int key) { return keyHandler_ && keyHandler_(key); });
+    frameTarget_ = std::make_unique<FramePageView>(*frame_);
+    view_ = frameTarget_.get();
 }
 
-Tamsel::~Tamsel() = default;
+Tamsel::~Tamsel()
+{
+    // The frame's views refer to the session: they go first.
+    delete frame_;
+    frame_ = nullptr;
+}
+
+void Tamsel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    frame_->setGeometry(rect());
+}
+
+void Tamsel::focusInEvent(QFocusEvent*)
+{
+    // The page view takes the keys.
+    if (CTableView* view = frame_->ActiveView())
+        view->setFocus(Qt::OtherFocusReason);
+}
 
 void Tamsel::RaiseEvent(const ComponentEvent& event)
 {
@@ -157,7 +237,7 @@ std::vector<CBasicObj*> Tamsel::SelectedObjects() const
     const CTablePage* page = workForm != nullptr ? workForm->GetPage(session_->CurrentPageIndex()) : nullptr;
     if (page == nullptr)
         return selected;
-    for (CBasicObj* obj : selection_)
+    for (CBasicObj* obj : frame_->ActiveView()->Selection())
         if (page->IndexOfObject(obj) >= 0)
             selected.push_back(obj);
     return selected;
@@ -165,21 +245,34 @@ std::vector<CBasicObj*> Tamsel::SelectedObjects() const
 
 void Tamsel::Select(CBasicObj* obj)
 {
-    selection_.clear();
-    if (obj != nullptr)
-        selection_.push_back(obj);
+    frame_->ActiveView()->Select(obj);
 }
 
 void Tamsel::SetHorizontalRuler(bool shown)
 {
-    // The frame shows or hides its ruler and re-lays out once it exists; the
-    // value is what the frame starts with.
-    horizontalRuler_ = shown;
+    frame_->SetRulerShown(Qt::Horizontal, shown);
 }
 
 void Tamsel::SetVerticalRuler(bool shown)
 {
-    verticalRuler_ = shown;
+    frame_->SetRulerShown(Qt::Vertical, shown);
+}
+
+// The frame's own ruler commands flip the rulers too: the properties read
+// what the frame shows.
+bool Tamsel::HorizontalRuler() const { return frame_->RulerShown(Qt::Horizontal); }
+bool Tamsel::VerticalRuler() const { return frame_->RulerShown(Qt::Vertical); }
+
+void Tamsel::SetWorkFormTabMenu(bool on)
+{
+    workFormTabMenu_ = on;
+    frame_->SetTabMenuEnabled(on);
+}
+
+void Tamsel::SetContextMenuMode(int mode)
+{
+    contextMenu_ = mode;
+    frame_->SetContextMenuMode(mode);
 }
 
 QVariant Tamsel::PropertyAt(int index) const
@@ -188,8 +281,8 @@ QVariant Tamsel::PropertyAt(int index) const
     case kFitTextFrameHeight: return fitTextFrameHeight_;
     case kContextMenu: return contextMenu_;
     case kWorkFormTabMenu: return workFormTabMenu_;
-    case kHorizontalRuler: return horizontalRuler_;
-    case kVerticalRuler: return verticalRuler_;
+    case kHorizontalRuler: return HorizontalRuler();
+    case kVerticalRuler: return VerticalRuler();
     case kOwnPrintDialog: return ownPrintDialog_;
     default: return {};
     }
@@ -214,7 +307,7 @@ QByteArray Tamsel::SaveProperties() const
     QDataStream out(&data, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
     out << kPropertiesMagic << kPropertiesVersion << fitTextFrameHeight_ << qint32(contextMenu_)
-        << workFormTabMenu_ << horizontalRuler_ << verticalRuler_ << ownPrintDialog_;
+        << workFormTabMenu_ << HorizontalRuler() << VerticalRuler() << ownPrintDialog_;
     return data;
 }
 

@@ -19,6 +19,7 @@
 namespace lanmo {
 
 class CBasicObj;
+class COFrame;
 class DocumentSession;
 class DocumentHost;
 
@@ -47,7 +48,11 @@ public:
     explicit Tamsel(QWidget* parent = nullptr);
     ~Tamsel() override;
 
+    // The component frame inside the control, with its page views, tabs
+    // and rulers; it fills the control.
+    COFrame& Frame() const { return *frame_; }
     // The seam to the frame's active page view (not owned; nullptr: none).
+    // The control starts plugged into its frame.
     void SetActivePageView(PageViewTarget* view) { view_ = view; }
     PageViewTarget* ActivePageView() const { return view_; }
 
@@ -57,11 +62,10 @@ public:
     // The document the control owns for its lifetime, with its flows.
     DocumentSession& Session() { return *session_; }
 
-    // The selected objects, in the order they were selected. The control
-    // keeps the selection until the page view does: the picture that
-    // InsertPictureFile places is selected here, and a new, opened or
-    // re-shown document selects nothing. Only objects still on the current
-    // page are reported.
+    // The selected objects of the shown page view, in the order they were
+    // selected (the picture that InsertPictureFile places is selected; a
+    // new, opened or re-shown document selects nothing). Only objects still
+    // on the current page are reported.
     std::vector<CBasicObj*> SelectedObjects() const;
     // Makes `obj` the only selected object; nullptr selects nothing.
     void Select(CBasicObj* obj);
@@ -92,12 +96,12 @@ public:
     bool FitTextFrameHeight() const override { return fitTextFrameHeight_; }
     void SetFitTextFrameHeight(bool on) override { fitTextFrameHeight_ = on; }
     int ContextMenuMode() const override { return contextMenu_; }
-    void SetContextMenuMode(int mode) override { contextMenu_ = mode; }
+    void SetContextMenuMode(int mode) override;
     bool WorkFormTabMenu() const override { return workFormTabMenu_; }
-    void SetWorkFormTabMenu(bool on) override { workFormTabMenu_ = on; }
-    bool HorizontalRuler() const override { return horizontalRuler_; }
+    void SetWorkFormTabMenu(bool on) override;
+    bool HorizontalRuler() const override;
     void SetHorizontalRuler(bool shown) override;
-    bool VerticalRuler() const override { return verticalRuler_; }
+    bool VerticalRuler() const override;
     void SetVerticalRuler(bool shown) override;
     bool OwnPrintDialog() const override { return ownPrintDialog_; }
     void SetOwnPrintDialog(bool on) override { ownPrintDialog_ = on; }
@@ -241,6 +245,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -250,18 +256,17 @@ private:
     PageViewTarget* view_ = nullptr;
     std::unique_ptr<DocumentHost> documentHost_;
     std::unique_ptr<DocumentSession> session_;
+    COFrame* frame_ = nullptr;                       // a child widget
+    std::unique_ptr<PageViewTarget> frameTarget_;
     ComponentEventHandler eventHandler_;
     ComponentKeyHandler keyHandler_;
 
     bool fitTextFrameHeight_ = false;
     int contextMenu_ = 1;
     bool workFormTabMenu_ = true;
-    bool horizontalRuler_ = true;
-    bool verticalRuler_ = true;
     bool ownPrintDialog_ = false;
 
     QStringList fieldNames_;
-    std::vector<CBasicObj*> selection_;   // not owned: objects of the current page
 };
 
 } // namespace lanmo

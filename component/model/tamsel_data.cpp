@@ -102,6 +102,14 @@ CWorkForm* CTamselData::AppendWorkForm(std::unique_ptr<CWorkForm> workForm)
     return workForms_.back().get();
 }
 
+CWorkForm* CTamselData::InsertWorkForm(int index, std::unique_ptr<CWorkForm> workForm)
+{
+    if (!workForm)
+        return nullptr;
+    const auto at = std::clamp<std::ptrdiff_t>(index, 0, std::ptrdiff_t(workForms_.size()));
+    return workForms_.insert(workForms_.begin() + at, std::move(workForm))->get();
+}
+
 bool CTamselData::RemoveWorkForm(int index)
 {
     if (index < 0 || index >= GetWorkFormCount())

@@ -41,6 +41,8 @@ public:
     CWorkForm* AddWorkForm(int32_t id, const GbkString& name);
     // Takes a work form (a pasted or read one) and appends it.
     CWorkForm* AppendWorkForm(std::unique_ptr<CWorkForm> workForm);
+    // Takes a work form and puts it at `index` (limited to 0..count).
+    CWorkForm* InsertWorkForm(int index, std::unique_ptr<CWorkForm> workForm);
     bool RemoveWorkForm(int index);
     CWorkForm* GetWorkForm(int index) const;
     int GetWorkFormCount() const { return static_cast<int>(workForms_.size()); }

@@ -544,6 +544,8 @@ bool CTextObj::ApplyAttributeValue(ObjectView& view, int code, const Value& valu
         SetTyping(typing_, code, value);
         return true;
     }
+    if (!IsChained() && (editMode_ == 0 || HasSelection()))
+        view.RecordUndo(*this);
     if (editMode_ == 0) {
         ApplyAttributeToAll(view, code, value);
         Reformat(view, 0, false);
@@ -658,6 +660,9 @@ void CTextObj::InsertTyped(ObjectView& view, const GbkString& text, bool overtyp
 {
     const int first = FirstEditedRow();
     if (!rows_.empty()) {
+        // Body text records its edits in the view, over the whole chain.
+        if (!IsChained())
+            view.RecordUndo(*this);
         if (overtype && !HasSelection()) {
             const int64_t a = ToAbsolute(NormalizeCaret(caret_));
             const auto n = static_cast<int64_t>(2 * GbkCharCount(text.bytes()));
@@ -705,6 +710,8 @@ void CTextObj::InsertPlainCells(const GbkString& text)
 
 void CTextObj::InsertParagraph(ObjectView& view)
 {
+    if (!IsChained())
+        view.RecordUndo(*this);
     if (HasSelection())
         EraseBetween(anchor_, caret_);
     EnsureFirstRow();
@@ -763,12 +770,15 @@ void CTextObj::DeleteForward(ObjectView& view)
     if (rows_.empty())
         return;
     const int first = FirstEditedRow();
-    if (HasSelection()) {
+    const bool selected = HasSelection();
+    const int64_t a = ToAbsolute(NormalizeCaret(caret_));
+    if (!selected && a >= TextLength())
+        return;
+    if (!IsChained())
+        view.RecordUndo(*this);
+    if (selected) {
         EraseBetween(anchor_, caret_);
     } else {
-        const int64_t a = ToAbsolute(NormalizeCaret(caret_));
-        if (a >= TextLength())
-            return;
         EraseBetween(FromAbsolute(a), FromAbsolute(a + 2));
     }
     Reformat(view, first, false);
@@ -781,12 +791,15 @@ void CTextObj::DeleteBackward(ObjectView& view)
     if (rows_.empty())
         return;
     int first = FirstEditedRow();
-    if (HasSelection()) {
+    const bool selected = HasSelection();
+    const int64_t a = ToAbsolute(NormalizeCaret(caret_));
+    if (!selected && a <= 0)
+        return;
+    if (!IsChained())
+        view.RecordUndo(*this);
+    if (selected) {
         EraseBetween(anchor_, caret_);
     } else {
-        const int64_t a = ToAbsolute(NormalizeCaret(caret_));
-        if (a <= 0)
-            return;
         EraseBetween(FromAbsolute(a - 2), FromAbsolute(a));
         first = std::max(0, caret_.row);
     }

@@ -43,6 +43,17 @@ public:
     virtual DialogResult RunDocInfo(DocInfoData& data) = 0;
 };
 
+// Where nobody can answer (the lanmo tool, tests, benchmarks): no path is
+// chosen and every dialog is cancelled.
+class HeadlessDocumentDialogs : public DocumentDialogs {
+public:
+    std::optional<QString> GetOpenPath(const QString&) override { return std::nullopt; }
+    std::optional<QString> GetSavePath(const QString&, const QString&) override { return std::nullopt; }
+    DialogResult RunSetPassword(SetPasswordData&) override { return DialogResult::Cancel; }
+    DialogResult RunProtect(ProtectData&) override { return DialogResult::Cancel; }
+    DialogResult RunDocInfo(DocInfoData&) override { return DialogResult::Cancel; }
+};
+
 // Real widgets (component/view/password_dialogs.cpp, doc_info_dialog.cpp).
 class QtDocumentDialogs : public DocumentDialogs {
 public:

@@ -509,6 +509,8 @@ void DocumentSession::DeleteTrailingEmptyPages()
     }
     if (!removedAny)
         return;
+    // The pages went without an undo step: no step may point to them.
+    host_->ClearUndo();
     wf->AttachPages();
     currentPage_ = std::min(currentPage_, wf->GetPageCount() - 1);
     MarkModified();

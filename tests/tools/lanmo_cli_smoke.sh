@@ -55,7 +55,7 @@ printf '<Document><a></Document>' > "$DIR/bad.xml"
 [ $rc -eq 1 ] || fail "bad xml exit $rc"
 grep -q "$DIR/bad.xml: XML文件格式有误！" "$DIR/err" || fail "bad xml message names the file"
 
-"$LANMO" convert "$DIR/a.kwd" "$DIR/a.pdf" 2>/dev/null; rc=$?
+"$LANMO" convert "$DIR/a.kwd" "$DIR/a.odt" 2>/dev/null; rc=$?
 [ $rc -eq 1 ] || fail "unsupported output exit $rc"
 
 "$LANMO" >/dev/null 2>&1; rc=$?

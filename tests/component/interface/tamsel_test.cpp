@@ -133,6 +133,7 @@ TEST_F(TamselTest, SendOperationsSendTheirCommandNumbers)
         {"AcceptRejectRevisions", [&] { emend.AcceptRejectRevisions(); }, {33362}},
     };
     // Without a page view nothing is sent and nothing breaks.
+    control.SetActivePageView(nullptr);
     for (const Case& c : cases)
         EXPECT_TRUE(Run(c.op).empty()) << c.name;
     control.SetActivePageView(&view);
@@ -155,6 +156,7 @@ TEST_F(TamselTest, InsertObjectKinds)
 
 TEST_F(TamselTest, ZoomIsAcceptedOnlyFromTenToFourHundred)
 {
+    control.SetActivePageView(nullptr);
     EXPECT_EQ(control.GetZoom(), 100);
     control.SetActivePageView(&view);
     view.zoom = 150;

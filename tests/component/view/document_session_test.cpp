@@ -84,6 +84,7 @@ private:
 class RecordingHost : public DocumentHost {
 public:
     void RaiseEvent(int e) override { events.push_back(e); }
+    void ClearUndo() override { ++undoCleared; }
     void PageRemoved(std::unique_ptr<CTablePage> page, int index) override
     {
         removedIndex = index;
@@ -92,6 +93,7 @@ public:
     std::vector<int> events;
     std::unique_ptr<CTablePage> removed;
     int removedIndex = -1;
+    int undoCleared = 0;
 };
 
 class DocumentSessionTest : public ::testing::Test {
@@ -557,7 +559,7 @@ TEST_F(DocumentSessionTest, FtpPathsUseTheStoredServer)
     QDir(dir_.path()).mkdir(QStringLiteral("ftp"));
     WriteFile(Path("ftp/remote.kwd"), SavedDocument(1));
     // An FTP server serving that folder to one user.
-    const test_support::FtpServer server({Path("ftp"), QStringLiteral("tester"), QStringLiteral("secret")});
+    const test_support::FtpServer server({Path("ftp"), QStringLiteral("tester"), QStringLiteral("secret"), false, {}});
     ASSERT_NE(server.port(), 0) << "the FTP server did not start";
 
     session_.Ftp() = {QStringLiteral("127.0.0.1:%1").arg(server.port()), QStringLiteral("tester"),
@@ -718,9 +720,12 @@ TEST_F(DocumentSessionTest, PageCommands)
     for (int i = 0; i < 3; ++i)
         session_.AddBlankPage();
     EXPECT_EQ(session_.GetPageCount(), 5);
+    const int cleared = host_.undoCleared;
     session_.DeleteTrailingEmptyPages();
-    // The page with an object stops the deletion (it is now page 0).
+    // The page with an object stops the deletion (it is now page 0). The
+    // pages went without an undo step, so the undo lists are emptied.
     EXPECT_EQ(session_.GetPageCount(), 1);
+    EXPECT_EQ(host_.undoCleared, cleared + 1);
     EXPECT_EQ(wf->GetPage(0)->Objects().size(), 1u);
 
     DocumentSession empty(&dialogs_, &host_);
