@@ -63,7 +63,7 @@ protected:
 
 TEST_F(SaveToFtpTest, TheSavedDocumentArrivesAsWritten)
 {
-    const FtpServer server({Path("rw"), kUser, kPassword, true});
+    const FtpServer server({Path("rw"), kUser, kPassword, true, {}});
     ASSERT_NE(server.port(), 0) << "the FTP server did not start";
     IPage page(control_.GetInterface());
 
@@ -109,8 +109,8 @@ TEST_F(SaveToFtpTest, TheSavedDocumentArrivesAsWritten)
 
 TEST_F(SaveToFtpTest, FailuresAreReportedAndUploadNothing)
 {
-    const FtpServer writable({Path("rw"), kUser, kPassword, true});
-    const FtpServer readOnly({Path("ro"), kUser, kPassword, false});
+    const FtpServer writable({Path("rw"), kUser, kPassword, true, {}});
+    const FtpServer readOnly({Path("ro"), kUser, kPassword, false, {}});
     ASSERT_NE(writable.port(), 0) << "the FTP server did not start";
     ASSERT_NE(readOnly.port(), 0) << "the FTP server did not start";
     const QByteArray kept = "the server's own copy";

@@ -163,8 +163,9 @@ TEST(FormulaRefs, DoubleByteNamesStayWhole)
     shift.rowCount = 5;
     shift.columnCount = 5;
     EXPECT_EQ(ShiftFormulaReferences("\"" + hidden + "\"+A1", shift).bytes(), "\"" + hidden + "\"+B1");
-    EXPECT_EQ(ShiftFormulaReferences("[" + std::string("\x81\x41", 2) + "1]+A1", shift).bytes(),
-              "[" + std::string("\x81\x41", 2) + "1]+B1");
+    // A bracketed name whose second byte is "A": the name stays, A1 moves.
+    const std::string bracketed = std::string("[\x81\x41", 3).append("1]+");
+    EXPECT_EQ(ShiftFormulaReferences(bracketed + "A1", shift).bytes(), bracketed + "B1");
 }
 
 TEST(FormulaFunctions, TableHasTheFiftyThreeNames)

@@ -43,10 +43,12 @@ TEST(DocumentFuzzReplayTest, CorpusReadsOrIsRefusedCleanly)
             fuzz::FuzzDocument(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
         // The seeds are whole documents: the fuzzer starts from what they
         // reach (files it found later keep the names it gave them).
-        if (name.endsWith(QLatin1String(".kwd")))
+        if (name.endsWith(QLatin1String(".kwd"))) {
             EXPECT_TRUE(outcome.read);
-        if (name.endsWith(QLatin1String(".xml")))
+        }
+        if (name.endsWith(QLatin1String(".xml"))) {
             EXPECT_TRUE(outcome.imported);
+        }
         // Every prefix, too: truncation is the commonest damage.
         for (qsizetype cut = 0; cut < bytes.size(); cut += std::max<qsizetype>(1, bytes.size() / 64))
             fuzz::FuzzDocument(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<std::size_t>(cut));

@@ -40,9 +40,16 @@ protected:
     // The body text with paragraph breaks as "|".
     static std::string Text(const CTextObj& box)
     {
-        std::string text = box.GetText().bytes();
-        for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
-            text.replace(at, 2, "|");
+        const std::string bytes = box.GetText().bytes();
+        std::string text;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (bytes.compare(i, 2, "\r\n") == 0) {
+                text += '|';
+                ++i;
+            } else {
+                text += bytes[i];
+            }
+        }
         return text;
     }
     QTemporaryDir dir;
