@@ -8,6 +8,8 @@
 #include "component/model/work_form.h"
 #include "component/view/co_frame.h"
 #include "component/view/document_session.h"
+#include "component/view/table_view.h"
+#include "component/view/undo_manager.h"
 #include "component/view/work_form_tabs.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
@@ -159,6 +161,23 @@ TEST_F(TamselFrameTest, MouseInTheViewRaisesTheHostsEvents)
                         Qt::NoModifier);
     QApplication::sendEvent(target, &release);
     EXPECT_EQ(events, (std::vector<int>{0, 2}));
+}
+
+// The control hands the page its delete-page command removed to the shown
+// view's undo list, and empties the lists when pages go without a step.
+TEST_F(TamselFrameTest, ADeletedPageComesBackWithUndo)
+{
+    page_.AddBlankPage();
+    ASSERT_EQ(page_.GetPageCount(), 2);
+    page_.DeletePage();
+    ASSERT_EQ(page_.GetPageCount(), 1);
+    CTableView& view = *Frame().ActiveView();
+    ASSERT_TRUE(view.Undos().CanUndo());
+    view.Undo();
+    EXPECT_EQ(page_.GetPageCount(), 2);
+    page_.DeleteTrailingEmptyPages();
+    EXPECT_EQ(page_.GetPageCount(), 1);
+    EXPECT_FALSE(view.Undos().CanUndo());
 }
 
 } // namespace
