@@ -2,9 +2,9 @@
 // a small chart of filled shapes, lines and labels, as documents hold
 // pictures pasted from other programs; and loading one such .wmf file.
 
+#include "bench/support/page_render.h"
 #include "component/draw/register_draw.h"
 #include "component/draw/wmf_frame.h"
-#include "platform/draw/draw_context.h"
 #include "tests/component/draw/metafile_fixture.h"
 
 #include <benchmark/benchmark.h>
@@ -58,15 +58,7 @@ void BM_RenderPageWith20Metafiles(benchmark::State& state)
         f->SetMetaFile(std::make_unique<CMetaFile>(*picture));
         frames.push_back(std::move(f));
     }
-    FixedScaleView view(100, 96);
-    QImage page = MakePageImage({2100, 2970}, 100, 96);
-    for (auto _ : state) {
-        page.fill(Qt::white);
-        DrawContext dc(page, DeviceKind::Image, 96, 100);
-        for (const auto& f : frames)
-            f->Draw(view, dc);
-        benchmark::DoNotOptimize(page.constBits());
-    }
+    bench::RenderA4PageEachIteration(state, frames);
 }
 BENCHMARK(BM_RenderPageWith20Metafiles)->Unit(benchmark::kMillisecond);
 

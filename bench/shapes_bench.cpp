@@ -1,6 +1,7 @@
 // Rendering an A4 page with 1,000 shapes of mixed kinds into a 96-dpi image
 // through the drawing context, and the memory the shapes take.
 
+#include "bench/support/page_render.h"
 #include "component/draw/arrow_line.h"
 #include "component/draw/circle.h"
 #include "component/draw/draw_rect.h"
@@ -9,7 +10,6 @@
 #include "component/draw/poly_line.h"
 #include "component/draw/rectangle.h"
 #include "component/draw/register_draw.h"
-#include "platform/draw/draw_context.h"
 
 #include <benchmark/benchmark.h>
 
@@ -92,15 +92,7 @@ void BM_RenderA4Page1000Shapes(benchmark::State& state)
     const auto before = mallinfo2().uordblks;
     auto objs = MakePage(1000);
     const auto after = mallinfo2().uordblks;
-    FixedScaleView view(100, 96);
-    QImage page = MakePageImage({2100, 2970}, 100, 96);
-    for (auto _ : state) {
-        page.fill(Qt::white);
-        DrawContext dc(page, DeviceKind::Image, 96, 100);
-        for (const auto& o : objs)
-            o->Draw(view, dc);
-        benchmark::DoNotOptimize(page.constBits());
-    }
+    const QImage page = bench::RenderA4PageEachIteration(state, objs);
     state.counters["bytes_per_shape"] = double(after - before) / 1000.0;
     state.counters["width"] = page.width();
     state.counters["height"] = page.height();

@@ -10,8 +10,7 @@
 #include "component/draw/meta_file.h"
 #include "component/draw/metafile_play.h"
 #include "component/draw/ole_item.h"
-#include "component/model/archive.h"
-#include "component/model/archive_error.h"
+#include "fuzz/picture_fuzz_body.h"
 #include "platform/draw/draw_context.h"
 
 #include <QImage>
@@ -44,21 +43,7 @@ inline void FuzzMetafile(const uint8_t* data, std::size_t size)
     COleItem item(bytes);
     item.DrawPresentation(dc, box);
 
-    try {
-        CArchive in(data, size);
-        CMetaFile record;
-        record.Serialize(in);
-        record.Play(dc, box);
-        QByteArray saved;
-        {
-            CArchive out(CArchive::Mode::Store, saved);
-            record.Serialize(out);
-            out.Flush();
-        }
-        if (saved != bytes.left(saved.size()))
-            std::abort();
-    } catch (const ArchiveError&) {
-    }
+    CheckStoredRecord<CMetaFile>(data, size, [&](const CMetaFile& record) { record.Play(dc, box); });
 }
 
 } // namespace lanmo::fuzz

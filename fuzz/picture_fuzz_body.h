@@ -18,6 +18,30 @@
 
 namespace lanmo::fuzz {
 
+// Reads one stored record of type Record from the bytes, lets `use` work on
+// it, and checks that it writes back exactly the bytes it was read from. A
+// read that stops at bad bytes ends quietly.
+template <class Record, class Use>
+void CheckStoredRecord(const uint8_t* data, std::size_t size, Use use)
+{
+    try {
+        CArchive in(data, size);
+        Record record;
+        record.Serialize(in);
+        use(record);
+        QByteArray saved;
+        {
+            CArchive out(CArchive::Mode::Store, saved);
+            record.Serialize(out);
+            out.Flush();
+        }
+        const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+        if (saved != bytes.left(saved.size()))
+            std::abort();
+    } catch (const ArchiveError&) {
+    }
+}
+
 inline void DrawEveryMode(const CDibmap& bitmap)
 {
     CImage image;
@@ -46,21 +70,7 @@ inline void FuzzPicture(const uint8_t* data, std::size_t size)
         DrawEveryMode(*bitmap);
     }
 
-    try {
-        CArchive in(data, size);
-        CDibmap record;
-        record.Serialize(in);
-        (void)record.Image();
-        QByteArray saved;
-        {
-            CArchive out(CArchive::Mode::Store, saved);
-            record.Serialize(out);
-            out.Flush();
-        }
-        if (saved != bytes.left(saved.size()))
-            std::abort();
-    } catch (const ArchiveError&) {
-    }
+    CheckStoredRecord<CDibmap>(data, size, [](const CDibmap& record) { (void)record.Image(); });
 }
 
 } // namespace lanmo::fuzz

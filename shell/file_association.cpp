@@ -1,5 +1,6 @@
 #include "shell/file_association.h"
 
+#include "component/interface/tamsel.h"
 #include "platform/atomic_file.h"
 
 #include <QDir>
@@ -79,17 +80,6 @@ QString KwdMimeIconName()
 QString EditorIconName()
 {
     return QStringLiteral("lanmo-editor");
-}
-
-QByteArray DocumentFileStart()
-{
-    // Format word 1 (little-endian), then the banner as a counted string: its
-    // length in one byte and its text.
-    static const char banner[] = "Lanmo Tamsel Document";
-    QByteArray start("\x01\x00", 2);
-    start += static_cast<char>(sizeof banner - 1);
-    start += banner;
-    return start;
 }
 
 QString EditorIconSvg()

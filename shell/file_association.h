@@ -4,7 +4,6 @@
 // user's data folder, rewritten on every start only when their content
 // changed.
 
-#include <QByteArray>
 #include <QString>
 
 namespace lanmo {
@@ -12,10 +11,6 @@ namespace lanmo {
 QString KwdMimeType();                                   // "application/x-lanmo-kwd"
 QString KwdMimeIconName();                               // "application-x-lanmo-kwd"
 QString EditorIconName();                                // "lanmo-editor"
-// The first bytes of every document the component saves: the format word 1
-// and the counted banner. Other programs claim "*.kwd" too, so the MIME
-// type recognises our files by these bytes.
-QByteArray DocumentFileStart();
 // The icon of the editor and of its documents (SVG).
 QString EditorIconSvg();
 QString MimePackageText();

@@ -49,8 +49,6 @@ private:
     PromptService* previous_;
 };
 
-using HeadlessDialogs = HeadlessDocumentDialogs;
-
 const char kUsageHead[] =
     "usage: lanmo COMMAND [ARGS]\n"
     "\n"
@@ -354,7 +352,7 @@ int Run(int argc, char** argv, std::FILE* out, std::FILE* err)
     RegisterDumpHooks();
     dumpLayout = args.layout;
     HeadlessPrompts prompts;
-    HeadlessDialogs dialogs;
+    HeadlessDocumentDialogs dialogs;
     DocumentSession session(&dialogs);
     if (command == "new")
         return Write(session, prompts, args.positional[0], err) ? 0 : 1;

@@ -76,15 +76,23 @@ bool TakePair(const char* text, int& a, int& b)
     return okA && okB;
 }
 
-// A paper by its name in the paper table (its first word: "A4", "B5",
-// "16开") or as "WxH" in millimetres.
+// The first of the paper table's first `rows` rows named `name` (by its
+// first word: "A4", "B5", "16开"), or -1.
+int PaperRowNamed(const QString& name, int rows)
+{
+    for (int row = 0; row < rows; ++row)
+        if (PaperRowName(row).section(QLatin1Char(' '), 0, 0).compare(name, Qt::CaseInsensitive) == 0)
+            return row;
+    return -1;
+}
+
+// A paper by its name in the paper table or as "WxH" in millimetres.
 std::optional<QPageSize> PaperByName(const char* text)
 {
     const QString name = QString::fromLocal8Bit(text);
-    for (int row = 0; row < kCustomPaperRow; ++row) {
+    if (const int row = PaperRowNamed(name, kCustomPaperRow); row >= 0) {
         const PaperRow& paper = PaperTable()[std::size_t(row)];
-        if (PaperRowName(row).section(QLatin1Char(' '), 0, 0).compare(name, Qt::CaseInsensitive) == 0)
-            return PrinterPaperFor(paper.widthMm * 10, paper.heightMm * 10);
+        return PrinterPaperFor(paper.widthMm * 10, paper.heightMm * 10);
     }
     const QStringList size = name.split(QLatin1Char('x'));
     bool okW = false, okH = false;
@@ -99,11 +107,8 @@ int FitEntryByName(const char* text)
     int entry = 0;
     if (TakeInt(text, entry))
         return entry >= 1 && entry <= kScalePaperRows ? entry : -1;
-    const QString name = QString::fromLocal8Bit(text);
-    for (int row = 0; row < kScalePaperRows; ++row)
-        if (PaperRowName(row).section(QLatin1Char(' '), 0, 0).compare(name, Qt::CaseInsensitive) == 0)
-            return row + 1;
-    return -1;
+    const int row = PaperRowNamed(QString::fromLocal8Bit(text), kScalePaperRows);
+    return row < 0 ? -1 : row + 1;
 }
 
 // The PDF writer embeds every font as a subset and tags the descriptor's

@@ -569,8 +569,9 @@ private:
         if (ext == QLatin1String("kwd") || ext == QLatin1String("tsl")) {
             if (mirror || page != 1 || scale != 100)
                 Fail(QStringLiteral("export: page options are for pictures"));
-            control_.SaveDocumentAs(w[1]);
-            if (!QFileInfo::exists(w[1]))
+            // The session's own answer: a file or folder already at the path
+            // says nothing about whether this save wrote it.
+            if (!control_.Session().SaveDocumentAs(w[1]))
                 Fail(QStringLiteral("cannot write %1").arg(w[1]));
         } else if (!control_.ExportPageImage(w[1], page, scale, mirror)) {
             Fail(QStringLiteral("cannot write %1").arg(w[1]));

@@ -1,7 +1,9 @@
 #include "component/interface/tamsel.h"
 
 #include "component/interface/command_ids.h"
+#include "component/model/archive.h"
 #include "component/model/protection.h"
+#include "component/model/tamsel_data.h"
 #include "component/model/table_page.h"
 #include "component/model/work_form.h"
 #include "component/view/co_frame.h"
@@ -47,6 +49,16 @@ QString NormalizeFieldValue(const QString& value)
     out.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
     out.replace(QLatin1Char('\n'), QLatin1Char('\r'));
     return out;
+}
+
+QByteArray DocumentFileStart()
+{
+    QByteArray start;
+    CArchive ar(CArchive::Mode::Store, start);
+    ar.WriteWord(CTamselData::kFormatWord);
+    ar.WriteString(DocumentBanner());
+    ar.Flush();
+    return start;
 }
 
 QStringList FilterFontFamilies(const QStringList& families)

@@ -31,6 +31,9 @@ QString NormalizeFieldValue(const QString& value);
 // ones containing "711" are dropped), joined with "|" and split again so that
 // empty names vanish.
 QStringList FilterFontFamilies(const QStringList& families);
+// The first bytes of every document the component saves: the format word and
+// the counted banner, as the document's writer puts them.
+QByteArray DocumentFileStart();
 
 class Tamsel : public QWidget, public ComponentInterface {
     Q_OBJECT

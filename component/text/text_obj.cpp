@@ -544,8 +544,8 @@ bool CTextObj::ApplyAttributeValue(ObjectView& view, int code, const Value& valu
         SetTyping(typing_, code, value);
         return true;
     }
-    if (!IsChained() && (editMode_ == 0 || HasSelection()))
-        view.RecordUndo(*this);
+    if (editMode_ == 0 || HasSelection())
+        RecordEdit(view);
     if (editMode_ == 0) {
         ApplyAttributeToAll(view, code, value);
         Reformat(view, 0, false);
@@ -649,6 +649,12 @@ void InsertMarkAt(CTextObj& box, const CharAttributes& typing)
 
 } // namespace
 
+void CTextObj::RecordEdit(ObjectView& view)
+{
+    if (!IsChained())
+        view.RecordUndo(*this);
+}
+
 int CTextObj::FirstEditedRow() const
 {
     if (HasSelection())
@@ -660,9 +666,7 @@ void CTextObj::InsertTyped(ObjectView& view, const GbkString& text, bool overtyp
 {
     const int first = FirstEditedRow();
     if (!rows_.empty()) {
-        // Body text records its edits in the view, over the whole chain.
-        if (!IsChained())
-            view.RecordUndo(*this);
+        RecordEdit(view);
         if (overtype && !HasSelection()) {
             const int64_t a = ToAbsolute(NormalizeCaret(caret_));
             const auto n = static_cast<int64_t>(2 * GbkCharCount(text.bytes()));
@@ -710,8 +714,7 @@ void CTextObj::InsertPlainCells(const GbkString& text)
 
 void CTextObj::InsertParagraph(ObjectView& view)
 {
-    if (!IsChained())
-        view.RecordUndo(*this);
+    RecordEdit(view);
     if (HasSelection())
         EraseBetween(anchor_, caret_);
     EnsureFirstRow();
@@ -774,8 +777,7 @@ void CTextObj::DeleteForward(ObjectView& view)
     const int64_t a = ToAbsolute(NormalizeCaret(caret_));
     if (!selected && a >= TextLength())
         return;
-    if (!IsChained())
-        view.RecordUndo(*this);
+    RecordEdit(view);
     if (selected) {
         EraseBetween(anchor_, caret_);
     } else {
@@ -795,8 +797,7 @@ void CTextObj::DeleteBackward(ObjectView& view)
     const int64_t a = ToAbsolute(NormalizeCaret(caret_));
     if (!selected && a <= 0)
         return;
-    if (!IsChained())
-        view.RecordUndo(*this);
+    RecordEdit(view);
     if (selected) {
         EraseBetween(anchor_, caret_);
     } else {

@@ -236,6 +236,9 @@ private:
     int64_t EraseBetween(TextPosition a, TextPosition b);
     // The row an edit at the caret or over the selection starts in.
     int FirstEditedRow() const;
+    // Records the box for undo before an edit. Body text (a chained box) is
+    // recorded by the view over the whole chain instead.
+    void RecordEdit(ObjectView& view);
     void EnsureFirstRow();
 
     std::vector<std::unique_ptr<CTextRow>> rows_;

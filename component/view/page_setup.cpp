@@ -15,11 +15,6 @@
 namespace lanmo {
 namespace {
 
-bool InRange(int value, int low, int high)
-{
-    return value >= low && value <= high;
-}
-
 // Margins the work form refuses leave less than this much of the page.
 constexpr int kMinTextArea = 10;
 

@@ -3,14 +3,6 @@
 #include "component/view/paper_table.h"
 
 namespace lanmo {
-namespace {
-
-bool InRange(int value, int low, int high)
-{
-    return value >= low && value <= high;
-}
-
-} // namespace
 
 QString RangeMessage(int low, int high)
 {

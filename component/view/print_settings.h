@@ -36,6 +36,8 @@ struct PrintSettings {
 
 // The range message of a field that keeps a dialog open.
 QString RangeMessage(int low, int high);
+// Whether a field's value lies in low..high, both included.
+inline bool InRange(int value, int low, int high) { return value >= low && value <= high; }
 
 // "平铺打印设置".
 struct TiledPrintData {

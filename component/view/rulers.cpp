@@ -20,6 +20,27 @@ int RulerReferenceStep(RulerUnit unit)
     }
 }
 
+namespace {
+
+// The ladder the metric units and points share: tenths, halves, labels every
+// other step, or (with no room at all) a doubled step with its own label.
+void ChooseDecimalTicks(RulerTicks& ticks, int t, int p, int coarseBase, int coarseLabelFactor)
+{
+    if (t * 5 < p)
+        ticks.d = 10;
+    else if (t < p)
+        ticks.d = 2;
+    else if (t < 2 * p)
+        ticks.m = 2;
+    else {
+        ticks.base = coarseBase;
+        ticks.m = 2;
+        ticks.labelFactor = coarseLabelFactor;
+    }
+}
+
+} // namespace
+
 RulerTicks ChooseRulerTicks(RulerUnit unit, int t, int p)
 {
     RulerTicks ticks;
@@ -29,17 +50,7 @@ RulerTicks ChooseRulerTicks(RulerUnit unit, int t, int p)
     case RulerUnit::Centimetres: {
         const int factor = unit == RulerUnit::Millimetres ? 10 : 1;
         ticks.labelFactor = factor;
-        if (t * 5 < p)
-            ticks.d = 10;
-        else if (t < p)
-            ticks.d = 2;
-        else if (t < 2 * p)
-            ticks.m = 2;
-        else {
-            ticks.base = 200;
-            ticks.m = 2;
-            ticks.labelFactor = factor * 2;
-        }
+        ChooseDecimalTicks(ticks, t, p, 200, factor * 2);
         break;
     }
     case RulerUnit::Inches:
@@ -57,17 +68,8 @@ RulerTicks ChooseRulerTicks(RulerUnit unit, int t, int p)
         ticks.labelFactor = 50;
         if (t * 10 < p)
             ticks.d = 20;
-        else if (t * 5 < p)
-            ticks.d = 10;
-        else if (t < p)
-            ticks.d = 2;
-        else if (t < 2 * p)
-            ticks.m = 2;
-        else {
-            ticks.base = 254 * 100 / 72;
-            ticks.m = 2;
-            ticks.labelFactor = 100;
-        }
+        else
+            ChooseDecimalTicks(ticks, t, p, 254 * 100 / 72, 100);
         break;
     }
     return ticks;

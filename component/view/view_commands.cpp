@@ -73,6 +73,9 @@ void FrameCommand(V& v, int id)
     if (COFrame* frame = FrameOf(v))
         frame->Command(id);
 }
+// A built command of the component frame: the frame's rules say when it is
+// enabled and checked (never, for a view on its own).
+bool IsBuiltFrameCommand(const ViewCommand* c) { return c && c->owner == kFrame && c->IsBuilt(); }
 
 // Shorthands for the rows below.
 constexpr ViewCommand Unbuilt(int first, int last, CommandOwner owner, const char* text, const char* area,
@@ -253,7 +256,7 @@ const ViewCommand* FindViewCommand(int id)
 bool ViewCommandChecked(const CTableView& view, int id)
 {
     const ViewCommand* c = FindViewCommand(id);
-    if (c && c->owner == kFrame && c->IsBuilt()) {
+    if (IsBuiltFrameCommand(c)) {
         const COFrame* frame = FrameOf(view);
         return frame && frame->CommandChecked(id);
     }
@@ -263,7 +266,7 @@ bool ViewCommandChecked(const CTableView& view, int id)
 bool ViewCommandEnabled(const CTableView& view, int id)
 {
     const ViewCommand* c = FindViewCommand(id);
-    if (c && c->owner == kFrame && c->IsBuilt()) {
+    if (IsBuiltFrameCommand(c)) {
         const COFrame* frame = FrameOf(view);
         return frame && frame->CommandEnabled(id);
     }

@@ -38,18 +38,7 @@ using namespace test;
 // The built program, as a user runs it.
 ToolResult RunProgram(const QStringList& args)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(LANMO_TOOL_PATH), args);
-    ToolResult r;
-    if (!p.waitForFinished(120000))
-        return r;
-    r.rc = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    return RunExternal(QStringLiteral(LANMO_TOOL_PATH), args);
 }
 
 void SetText(CTablePage& page, const char* utf8)

@@ -29,30 +29,10 @@ namespace {
 
 using namespace test;
 
-struct ExecResult {
-    int rc = -1;
-    QByteArray out, err;
-};
 
-ExecResult Exec(const QString& program, const QStringList& args)
+ToolResult Lanmo(const QStringList& args)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    ExecResult r;
-    if (!p.waitForFinished(120000))
-        return r;
-    r.rc = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
-
-ExecResult Lanmo(const QStringList& args)
-{
-    return Exec(QStringLiteral(LANMO_TOOL_PATH), args);
+    return RunExternal(QStringLiteral(LANMO_TOOL_PATH), args);
 }
 
 struct PdfInfo {
@@ -62,7 +42,7 @@ struct PdfInfo {
 
 PdfInfo Info(const QString& pdf)
 {
-    const ExecResult r = Exec(QStringLiteral("pdfinfo"), {pdf});
+    const ToolResult r = RunExternal(QStringLiteral("pdfinfo"), {pdf});
     PdfInfo info;
     EXPECT_EQ(r.rc, 0) << r.err.constData();
     EXPECT_TRUE(r.err.isEmpty()) << r.err.constData();   // no syntax errors
@@ -84,7 +64,7 @@ QImage Render(const QString& pdf, int page, int dpi, const QString& prefix, cons
         args << QStringLiteral("-x") << QString::number(crop.x()) << QStringLiteral("-y") << QString::number(crop.y())
              << QStringLiteral("-W") << QString::number(crop.width()) << QStringLiteral("-H")
              << QString::number(crop.height());
-    const ExecResult r = Exec(QStringLiteral("pdftoppm"), args << pdf << prefix);
+    const ToolResult r = RunExternal(QStringLiteral("pdftoppm"), args << pdf << prefix);
     EXPECT_EQ(r.rc, 0) << r.err.constData();
     return QImage(prefix + QStringLiteral(".png"));
 }
@@ -159,7 +139,7 @@ TEST_F(PdfTest, PageSizeIsTheWorkForms)
         const QString in = Document(QString::fromLatin1(c.name) + QStringLiteral(".kwd"), c.width, c.height,
                                     c.orientation, "Hello 页面");
         const QString pdf = Out(QString::fromLatin1(c.name) + QStringLiteral(".pdf"));
-        const ExecResult r = Lanmo({QStringLiteral("convert"), in, pdf});
+        const ToolResult r = Lanmo({QStringLiteral("convert"), in, pdf});
         ASSERT_EQ(r.rc, 0) << r.err.constData();
         const PdfInfo info = Info(pdf);
         EXPECT_EQ(info.pages, 1);
@@ -174,12 +154,12 @@ TEST_F(PdfTest, TextStaysTextWithSubsetFonts)
     const QString in = Document(QStringLiteral("t.kwd"), 2100, 2970, 1, "Quick brown fox 中文文字\r\n第二段");
     const QString pdf = Out(QStringLiteral("t.pdf"));
     ASSERT_EQ(Lanmo({QStringLiteral("convert"), in, pdf}).rc, 0);
-    const ExecResult text = Exec(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    const ToolResult text = RunExternal(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     ASSERT_EQ(text.rc, 0);
     const QString words = QString::fromUtf8(text.out).simplified();
     EXPECT_TRUE(words.startsWith(QStringLiteral("Quick brown fox 中文文字 第二段"))) << words.toStdString();
 
-    const ExecResult fonts = Exec(QStringLiteral("pdffonts"), {pdf});
+    const ToolResult fonts = RunExternal(QStringLiteral("pdffonts"), {pdf});
     ASSERT_EQ(fonts.rc, 0);
     const QStringList lines = QString::fromUtf8(fonts.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 3);
@@ -260,7 +240,7 @@ TEST_F(PdfTest, TiledCardsOnA4)
 {
     const QString in = Document(QStringLiteral("card.kwd"), 900, 550, 1, "名片");
     const QString pdf = Out(QStringLiteral("cards.pdf"));
-    const ExecResult r = Lanmo({QStringLiteral("convert"), in, pdf, QStringLiteral("--paper"), QStringLiteral("A4"),
+    const ToolResult r = Lanmo({QStringLiteral("convert"), in, pdf, QStringLiteral("--paper"), QStringLiteral("A4"),
                          QStringLiteral("--tiled")});
     ASSERT_EQ(r.rc, 0) << r.err.constData();
     const PdfInfo info = Info(pdf);
@@ -284,7 +264,7 @@ TEST_F(PdfTest, TiledCardsOnA4)
         }
     EXPECT_EQ(marks, 10);
     // The text of every copy.
-    const ExecResult text = Exec(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    const ToolResult text = RunExternal(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     EXPECT_EQ(QString::fromUtf8(text.out).count(QStringLiteral("名片")), 10);
 }
 
@@ -307,11 +287,13 @@ TEST_F(PdfTest, BigPageSheets)
         {{QStringLiteral("--big-page"), QStringLiteral("0,2"), QStringLiteral("--big-page-basis"),
           QStringLiteral("screen")}, 6},
         {{QStringLiteral("--copies"), QStringLiteral("3")}, 3},
+        // A paper to fit is named as in the table, in either case.
+        {{QStringLiteral("--fit-paper"), QStringLiteral("a4")}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options.join(QLatin1Char(' ')).toStdString());
         const QString pdf = Out(QStringLiteral("big.pdf"));
-        const ExecResult r = Lanmo(QStringList{QStringLiteral("convert"), in, pdf} + c.options);
+        const ToolResult r = Lanmo(QStringList{QStringLiteral("convert"), in, pdf} + c.options);
         ASSERT_EQ(r.rc, 0) << r.err.constData();
         EXPECT_EQ(Info(pdf).pages, c.sheets);
     }
@@ -325,6 +307,7 @@ TEST_F(PdfTest, OptionsAndHelp)
     const QStringList bad[] = {
         {QStringLiteral("--big-page"), QStringLiteral("0,11")},
         {QStringLiteral("--paper"), QStringLiteral("Z9")},
+        {QStringLiteral("--fit-paper"), QStringLiteral("Z9")},
         {QStringLiteral("--gap"), QStringLiteral("5")},
         {QStringLiteral("--copies"), QStringLiteral("0")},
     };
@@ -335,7 +318,7 @@ TEST_F(PdfTest, OptionsAndHelp)
     }
     // PDF options mean nothing for other outputs.
     EXPECT_EQ(Lanmo({QStringLiteral("convert"), in, Out(QStringLiteral("o.png")), QStringLiteral("--tiled")}).rc, 2);
-    const ExecResult help = Lanmo({QStringLiteral("--help")});
+    const ToolResult help = Lanmo({QStringLiteral("--help")});
     for (const char* option : {"--paper", "--fit-paper", "--mirror", "--monochrome", "--tiled", "--big-page", ".pdf"})
         EXPECT_TRUE(help.out.contains(option)) << option;
 }
@@ -354,13 +337,13 @@ TEST_F(PdfTest, TextFilePagesMatchTheLayout)
     f.close();
     const QString pdf = Out(QStringLiteral("long.pdf"));
     ASSERT_EQ(Lanmo({QStringLiteral("convert"), txt, pdf}).rc, 0);
-    const ExecResult dump = Lanmo({QStringLiteral("dump"), txt, QStringLiteral("--layout")});
+    const ToolResult dump = Lanmo({QStringLiteral("dump"), txt, QStringLiteral("--layout")});
     ASSERT_EQ(dump.rc, 0);
     const QJsonObject doc = QJsonDocument::fromJson(dump.out).object();
     const int pages = doc[QStringLiteral("workForms")].toArray().at(0).toObject()[QStringLiteral("pages")].toArray().size();
     EXPECT_GT(pages, 10);
     EXPECT_EQ(Info(pdf).pages, pages);
-    const ExecResult words = Exec(QStringLiteral("pdftotext"), {QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    const ToolResult words = RunExternal(QStringLiteral("pdftotext"), {QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(QString::fromUtf8(words.out).simplified().startsWith(QStringLiteral("中文和 Latin words mixed")));
 }
 

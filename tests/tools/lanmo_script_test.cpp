@@ -5,6 +5,7 @@
 
 #include "platform/profile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -165,7 +166,12 @@ TEST_F(ScriptTest, FailingLinesStopWithTheirNumberAndReason)
         {QStringLiteral("open \"%1\"\n").arg(Path(QStringLiteral("missing.kwd"))), QStringLiteral("line 1: ")},
         {QStringLiteral("new\nkey hyper\n"), QStringLiteral("line 2: unknown key hyper")},
         {QStringLiteral("type \"x\n"), QStringLiteral("line 1: unterminated quote")},
+        // A folder in the way: the save fails even when its message box is
+        // answered (the folder itself exists).
+        {QStringLiteral("new\nanswer ok\nexport \"%1\"\n").arg(Path(QStringLiteral("folder.kwd"))),
+         QStringLiteral("line 3: cannot write")},
     };
+    ASSERT_TRUE(QDir(Path(QString())).mkdir(QStringLiteral("folder.kwd")));
     for (const Case& c : cases) {
         const ToolResult r = Run(c.script);
         EXPECT_EQ(r.rc, 1) << c.script.toStdString();
@@ -189,6 +195,21 @@ TEST_F(ScriptTest, QueuedAnswersAndDialogsAreUsed)
                                  .arg(doc));
     ASSERT_EQ(r.rc, 0) << r.err.constData();
     EXPECT_TRUE(r.out.contains("secret text"));
+}
+
+TEST_F(ScriptTest, ExportWritesACopyThatOpensBack)
+{
+    const QString doc = Path(QStringLiteral("copy.kwd"));
+    const ToolResult r = Run(QStringLiteral("new\n"
+                                            "type \"copied text\"\n"
+                                            "export \"%1\"\n"
+                                            "answer no\n"   // a copy: the document stays modified
+                                            "new\n"
+                                            "open \"%1\"\n"
+                                            "dump\n")
+                                 .arg(doc));
+    ASSERT_EQ(r.rc, 0) << r.err.constData();
+    EXPECT_TRUE(r.out.contains("copied text")) << r.out.constData();
 }
 
 TEST_F(ScriptTest, CtrlZAndCtrlYUndoAndRedoTyping)

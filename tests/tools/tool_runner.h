@@ -5,6 +5,8 @@
 #include "tools/lanmo_cli.h"
 
 #include <QByteArray>
+#include <QProcess>
+#include <QStringList>
 
 #include <cstdio>
 #include <utility>
@@ -35,6 +37,24 @@ inline ToolResult RunInProcess(std::vector<QByteArray> args)
             buf->append(chunk, static_cast<qsizetype>(n));
         std::fclose(f);
     }
+    return r;
+}
+
+// Another program (the built lanmo tool, poppler's tools) as a user runs it,
+// on the offscreen platform; rc -1 when it crashed or ran over two minutes.
+inline ToolResult RunExternal(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    ToolResult r;
+    if (!p.waitForFinished(120000))
+        return r;
+    r.rc = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
     return r;
 }
 

@@ -7,8 +7,7 @@
 #include "fuzz/table_fuzz_body.h"
 #include "platform/prompt.h"
 
-#include <QDir>
-#include <QFile>
+#include "tests/support/corpus_replay.h"
 
 #include <gtest/gtest.h>
 
@@ -49,32 +48,7 @@ TEST(TableCorpus, EveryStreamReadsDrawsEditsAndRewrites)
 {
     RegisterTables();
     ScriptedPromptService prompts;   // the edits' messages stay headless
-    const auto seeds = TableSeeds();
-    if (qEnvironmentVariableIsSet("LANMO_WRITE_TABLE_SEEDS")) {
-        QDir().mkpath(kTableCorpus);
-        for (const auto& [name, bytes] : seeds) {
-            QFile f(kTableCorpus + "/" + name);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(bytes);
-        }
-    }
-    const QStringList files = QDir(kTableCorpus).entryList(QDir::Files);
-    ASSERT_GE(files.size(), 4) << kTableCorpus.toStdString();
-    for (const QString& name : files) {
-        QFile f(kTableCorpus + "/" + name);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray bytes = f.readAll();
-        const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
-        fuzz::FuzzTable(data, std::size_t(bytes.size()));
-        bool complete = false;
-        const auto objects = fuzz::ReadTableObjects(data, std::size_t(bytes.size()), &complete);
-        if (name.startsWith(QStringLiteral("valid_"))) {
-            EXPECT_TRUE(complete) << name.toStdString();
-            EXPECT_FALSE(objects.empty()) << name.toStdString();
-        } else {
-            EXPECT_FALSE(complete) << name.toStdString();
-        }
-    }
+    ReplayCorpus(kTableCorpus, "LANMO_WRITE_TABLE_SEEDS", TableSeeds(), fuzz::FuzzTable, fuzz::ReadTableObjects);
 }
 
 } // namespace

@@ -7,8 +7,7 @@
 #include "component/text/emend_info.h"
 #include "fuzz/text_fuzz_body.h"
 
-#include <QDir>
-#include <QFile>
+#include "tests/support/corpus_replay.h"
 
 #include <gtest/gtest.h>
 
@@ -57,32 +56,7 @@ std::vector<std::pair<QString, QByteArray>> TextSeeds()
 TEST(TextCorpus, EveryStreamReadsLaysOutDrawsAndRewrites)
 {
     test::RegisterAll();
-    const auto seeds = TextSeeds();
-    if (qEnvironmentVariableIsSet("LANMO_WRITE_TEXT_SEEDS")) {
-        QDir().mkpath(kTextCorpus);
-        for (const auto& [name, bytes] : seeds) {
-            QFile f(kTextCorpus + "/" + name);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(bytes);
-        }
-    }
-    const QStringList files = QDir(kTextCorpus).entryList(QDir::Files);
-    ASSERT_GE(files.size(), 4) << kTextCorpus.toStdString();
-    for (const QString& name : files) {
-        QFile f(kTextCorpus + "/" + name);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray bytes = f.readAll();
-        const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
-        fuzz::FuzzText(data, std::size_t(bytes.size()));
-        bool complete = false;
-        const auto objects = fuzz::ReadTextObjects(data, std::size_t(bytes.size()), &complete);
-        if (name.startsWith(QStringLiteral("valid_"))) {
-            EXPECT_TRUE(complete) << name.toStdString();
-            EXPECT_FALSE(objects.empty()) << name.toStdString();
-        } else {
-            EXPECT_FALSE(complete) << name.toStdString();
-        }
-    }
+    test::ReplayCorpus(kTextCorpus, "LANMO_WRITE_TEXT_SEEDS", TextSeeds(), fuzz::FuzzText, fuzz::ReadTextObjects);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 
+#include "tests/component/view/picture_file_fixture.h"
 #include "tests/support/colours.h"
 
 #include <gtest/gtest.h>
@@ -315,12 +316,11 @@ TEST(PictureInsertTest, ExtensionDecidesByTheLastDotInAnyCase)
         EXPECT_EQ(PictureFileKindOf(QString::fromUtf8(c.path)), c.kind) << c.path;
 }
 
-class PictureFileTest : public ::testing::Test {
+class PictureFileTest : public PictureFileFixture {
 protected:
     void SetUp() override
     {
-        RegisterAllClasses();
-        page = form.AddPage();
+        PictureFileFixture::SetUp();
         bmp = Write("pic.BMP", CDibmap::EncodeBmp(HalfAndHalf()));
         QByteArray jpeg;
         {
@@ -332,18 +332,6 @@ protected:
         notPicture = Write("pic.bmp.txt", CDibmap::EncodeBmp(HalfAndHalf()));
         broken = Write("broken.bmp", "BM not a bitmap");
     }
-    QString Write(const char* name, const QByteArray& bytes)
-    {
-        const QString path = dir.filePath(QString::fromLatin1(name));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
-    }
-    QTemporaryDir dir;
-    CWorkForm form;
-    CTablePage* page = nullptr;
-    OffscreenPageView view{100, 96};
     QString bmp, jpg, notPicture, broken;
 };
 
@@ -362,10 +350,7 @@ TEST_F(PictureFileTest, InsertPlacesAFramedPictureForBitmapFilesOnly)
         {QString(), false},
     };
     for (const Case& c : cases) {
-        const std::size_t before = page->Objects().size();
-        CBasicObj* obj = InsertPictureFile(view, *page, {300, 200, 100, 50}, c.path);
-        EXPECT_EQ(obj != nullptr, c.placed) << c.path.toStdString();
-        EXPECT_EQ(page->Objects().size(), before + (c.placed ? 1 : 0)) << c.path.toStdString();
+        CBasicObj* obj = InsertExpecting(c.path, c.placed);
         if (!obj)
             continue;
         auto* frame = dynamic_cast<CFrameImage*>(obj);

@@ -14,6 +14,7 @@
 #include "component/view/register_all.h"
 #include "platform/prompt.h"
 #include "tests/component/draw/metafile_fixture.h"
+#include "tests/component/view/picture_file_fixture.h"
 #include "tests/support/colours.h"
 
 #include <QFile>
@@ -30,26 +31,7 @@ using test::kRed;
 using test::kWhite;
 using test::Pixel;
 
-class MetafileInsertTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        RegisterAllClasses();
-        page = form.AddPage();
-    }
-    QString Write(const char* name, const QByteArray& bytes)
-    {
-        const QString path = dir.filePath(QString::fromLatin1(name));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
-    }
-    QTemporaryDir dir;
-    CWorkForm form;
-    CTablePage* page = nullptr;
-    OffscreenPageView view{100, 96};
-};
+using MetafileInsertTest = test::PictureFileFixture;
 
 TEST_F(MetafileInsertTest, MetafilesBecomeFramesAndFailedLoadsLeaveNothing)
 {
@@ -69,10 +51,7 @@ TEST_F(MetafileInsertTest, MetafilesBecomeFramesAndFailedLoadsLeaveNothing)
         {dir.filePath(QStringLiteral("missing.wmf")), false},
     };
     for (const Case& c : cases) {
-        const std::size_t before = page->Objects().size();
-        CBasicObj* obj = InsertPictureFile(view, *page, {300, 200, 100, 50}, c.path);
-        EXPECT_EQ(obj != nullptr, c.placed) << c.path.toStdString();
-        EXPECT_EQ(page->Objects().size(), before + (c.placed ? 1 : 0)) << c.path.toStdString();
+        CBasicObj* obj = InsertExpecting(c.path, c.placed);
         if (!obj)
             continue;
         auto* frame = dynamic_cast<CWMFFrame*>(obj);
