@@ -1,14 +1,16 @@
-// A page with a header, a footer, a page number and a watermark drawn at
-// 100 % into a 96-dpi picture, as the page view and page pictures draw it
-// on every repaint (the header and footer are laid out and the page number
-// made anew each time).
+// A page with a header, a footer, a page number, a watermark and 20
+// metafile pictures drawn at 100 % into a 96-dpi picture, as the page view
+// and page pictures draw it on every repaint (the header and footer are
+// laid out and the page number made anew each time). Target: under 30 ms.
 
 #include "component/draw/page_head_foot.h"
+#include "component/draw/wmf_frame.h"
 #include "component/model/table_page.h"
 #include "component/model/work_form.h"
 #include "component/view/page_painter.h"
 #include "component/view/register_all.h"
 #include "platform/draw/draw_context.h"
+#include "tests/component/draw/metafile_fixture.h"
 
 #include <QImage>
 #include <benchmark/benchmark.h>
@@ -17,7 +19,7 @@ namespace {
 
 using namespace lanmo;
 
-void BM_PageWithHeaderFooterNumberWatermark(benchmark::State& state)
+void BM_PageWithDecorationsAnd20Metafiles(benchmark::State& state)
 {
     RegisterAllClasses();
     CWorkForm form;
@@ -37,6 +39,14 @@ void BM_PageWithHeaderFooterNumberWatermark(benchmark::State& state)
     form.m_watermarkText = Gbk("公司绝密");
     form.m_watermarkFont = Gbk("宋体");
     CTablePage& page = *form.GetPage(1);
+    const std::optional<CMetaFile> chart = CMetaFile::FromWmfData(test::ChartWmf());
+    for (int i = 0; i < 20; ++i) {
+        auto frame = std::make_unique<CWMFFrame>();
+        frame->SetMetaFile(std::make_unique<CMetaFile>(*chart));
+        const int l = 100 + (i % 4) * 480, t = 300 + (i / 4) * 480;
+        frame->SetBounds(l, t, l + 440, t + 300);
+        page.AddObject(view, std::move(frame));
+    }
     const Size size = form.GetPageSize();
     QImage image = MakePageImage(size, 100, 96);
     PagePaintOptions options;
@@ -47,6 +57,6 @@ void BM_PageWithHeaderFooterNumberWatermark(benchmark::State& state)
         benchmark::DoNotOptimize(image.constBits());
     }
 }
-BENCHMARK(BM_PageWithHeaderFooterNumberWatermark)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageWithDecorationsAnd20Metafiles)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,8 +4,16 @@
 #include "component/model/tamsel_data.h"
 #include "component/model/work_form.h"
 #include "component/view/co_frame.h"
+#include "component/view/date_time_dialog.h"
+#include "component/view/decoration_commands.h"
+#include "component/table/formula_refs.h"
+#include "component/table/table_formulas.h"
+#include "component/table/table_frame.h"
 #include "component/view/document_session.h"
+#include "component/view/formula_dialog.h"
+#include "component/view/print_commands.h"
 #include "component/view/table_view.h"
+#include "component/view/tools/table_tool.h"
 #include "component/view/view_commands.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
@@ -20,6 +28,7 @@
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QRegularExpression>
 
 #include <deque>
 #include <functional>
@@ -45,10 +54,89 @@ const char kScriptHelp[] =
     "                                                  on the current page, in 0.1 mm\n"
     "                              key NAME [ctrl] [shift] | type \"TEXT\"\n"
     "                              answer yes|no|cancel|ok|\"TEXT\"   the next prompt\n"
+    "                                                  or context menu (its item)\n"
     "                              dialog FIELD=VALUE ...           the next dialog\n"
     "                              setting KEY VALUE | page N | workform K|\"NAME\"\n"
     "                              zoom MODE VALUE | dump [--layout]\n"
-    "                            a failing line stops with \"line N: reason\"\n";
+    "                              cell TABLE REF \"TEXT\"  the cell REF (\"B3\") of the\n"
+    "                                                  table named TABLE (\"Tab1\",\n"
+    "                                                  \"工作表2@Tab1\") leaves editing\n"
+    "                                                  with TEXT (\"=A1+1\" a formula)\n"
+    "                            a failing line stops with \"line N: reason\";\n"
+    "                            \"lanmo script --help\" adds the dialogs' fields\n"
+    "                            and examples that run as they stand\n";
+
+// What `lanmo script --help` adds: the dialogs' fields and examples that
+// run as they stand (a test runs every one of them).
+const char kScriptDialogs[] =
+    "dialogs (\"dialog FIELD=VALUE ...\" fills the next one; result=ok|cancel|clear\n"
+    "presses a button other than OK):\n"
+    "  文件密码, 工作表密码     password                  (then \"answer\" the\n"
+    "                                                    confirmation prompt)\n"
+    "  保护文档                type newPassword confirmPassword\n"
+    "  文件信息                title author company keywords comment category\n"
+    "  打开, 另存为            path\n"
+    "  分解表元                rows columns\n"
+    "  表格外观格式            format (0 ~ 35)\n"
+    "  页号                    format position first numberFirst total\n"
+    "  水印                    text face size (0 大型, 1 标准, 2 小型) horizontal;\n"
+    "                          result=clear is \"删除\"\n"
+    "  插入图片                path\n"
+    "  日期和时间              form (1 ~ 14, the form typed at the caret)\n"
+    "prompts (\"answer\" them): message boxes take yes, no, cancel or ok; text\n"
+    "prompts (a password, a work form's new name) take the text, or cancel.\n";
+
+const char kScriptExamples[] =
+    "examples (each runs as it stands in an empty folder; save one as steps.txt\n"
+    "and run \"lanmo script steps.txt\"):\n"
+    "\n"
+    "  1. type into a new document and print it as JSON\n"
+    "    new\n"
+    "    type \"你好，岚墨\"        # committed as an input method commits it\n"
+    "    key enter\n"
+    "    type \"second line!\"\n"
+    "    key backspace            # the \"!\" goes\n"
+    "    op GetPageCount          # {\"op\":\"GetPageCount\",\"result\":1}\n"
+    "    dump --layout            # the rows as the text was broken\n"
+    "\n"
+    "  2. open a document, zoom and go to a page\n"
+    "    new\n"
+    "    op AddBlankPage\n"
+    "    op AddBlankPage\n"
+    "    save pages.kwd\n"
+    "    open pages.kwd\n"
+    "    zoom 1 50                # mode 1: percent\n"
+    "    page 3                   # the third page current and in view\n"
+    "    op GetZoom               # 50\n"
+    "    click 300 300            # the caret into page 3's body text\n"
+    "    type \"on page three\"\n"
+    "    command 33094            # zoom: the whole page\n"
+    "    save pages.kwd\n"
+    "\n"
+    "  3. insert, rename and switch work forms\n"
+    "    new\n"
+    "    command 33357            # a work form at the end (工作表2), shown\n"
+    "    answer \"收入\"            # the name the rename prompt will get\n"
+    "    command 2946             # rename the shown work form\n"
+    "    workform 1               # back to the first, counted from 1\n"
+    "    workform \"收入\"          # by its name, letter case aside\n"
+    "    type \"on the second work form\"\n"
+    "    save forms.kwd\n"
+    "    dump\n"
+    "\n"
+    "  4. answer prompts and fill dialogs\n"
+    "    new\n"
+    "    type \"secret text\"\n"
+    "    dialog password=abc      # the 文件密码 dialog\n"
+    "    answer abc               # its confirmation prompt\n"
+    "    op SetFilePassword\n"
+    "    save secret.kwd\n"
+    "    new\n"
+    "    answer abc               # the password the open asks for\n"
+    "    open secret.kwd\n"
+    "    type \" and more\"\n"
+    "    answer no                # \"文档已修改，是否保存？\": not saved\n"
+    "    new\n";
 
 bool SplitScriptLine(const QString& line, QStringList& words, QString& error)
 {
@@ -113,10 +201,25 @@ int Number(const QString& word)
 // Prompts and dialogs are answered from what the script queued; one that
 // finds nothing queued fails the script with its text (after the line's
 // operation has returned the cautious answer).
-class ScriptAnswers : public PromptService, public DocumentDialogs {
+class ScriptAnswers : public PromptService, public DocumentDialogs, public TableDialogs, public PrintCommandDialogs,
+                      public DecorationDialogs {
 public:
-    ScriptAnswers() : previous_(&PromptService::Current()) { PromptService::Install(this); }
-    ~ScriptAnswers() override { PromptService::Install(previous_); }
+    ScriptAnswers() : previous_(&PromptService::Current())
+    {
+        PromptService::Install(this);
+        InstallTableDialogs(this);
+        InstallPrintCommandDialogs(this);
+        InstallDecorationDialogs(this);
+        SetDateTimeDialogRunner([this](DateTimeData& data) { return DateTime(data); });
+    }
+    ~ScriptAnswers() override
+    {
+        SetDateTimeDialogRunner(nullptr);
+        InstallDecorationDialogs(nullptr);
+        InstallPrintCommandDialogs(nullptr);
+        InstallTableDialogs(nullptr);
+        PromptService::Install(previous_);
+    }
 
     std::deque<QString> answers;
     std::deque<std::map<QString, QString>> dialogs;
@@ -153,6 +256,37 @@ public:
         return text;
     }
 
+    // A context menu takes the next answer as the text of its item ("&"
+    // marks aside), or cancel.
+    std::optional<int> Menu(const QStringList& items)
+    {
+        QStringList shown;
+        for (const QString& item : items)
+            if (!item.isEmpty())
+                shown << item;
+        if (answers.empty()) {
+            Miss(QStringLiteral("context menu: %1").arg(shown.join(QStringLiteral(", "))));
+            return std::nullopt;
+        }
+        const QString wanted = answers.front();
+        answers.pop_front();
+        if (wanted.compare(QStringLiteral("cancel"), Qt::CaseInsensitive) == 0)
+            return std::nullopt;
+        // "删除(&D)" answers to "删除(&D)", "删除(D)" and "删除"; "..." may go.
+        const auto plain = [](QString text) {
+            static const QRegularExpression mnemonic(QStringLiteral("\\(&.\\)"));
+            text.remove(mnemonic).remove(QLatin1Char('&'));
+            if (text.endsWith(QLatin1String("...")))
+                text.chop(3);
+            return text.trimmed();
+        };
+        for (qsizetype i = 0; i < items.size(); ++i)
+            if (!items[i].isEmpty() && (items[i] == wanted || plain(items[i]) == plain(wanted)))
+                return int(i);
+        Miss(QStringLiteral("context menu has no item \"%1\": %2").arg(wanted, shown.join(QStringLiteral(", "))));
+        return std::nullopt;
+    }
+
     std::optional<QString> GetOpenPath(const QString&) override { return Path(QStringLiteral("打开")); }
     std::optional<QString> GetSavePath(const QString&, const QString&) override { return Path(QStringLiteral("另存为")); }
     DialogResult RunSetPassword(SetPasswordData& data) override
@@ -178,11 +312,149 @@ public:
                                                 {QStringLiteral("category"), &data.category}});
     }
 
+    bool RunSplitCell(SplitCellDialogData& data) override
+    {
+        return RunNumbers(QStringLiteral("分解表元"), {{QStringLiteral("rows"), &data.rows},
+                                                       {QStringLiteral("columns"), &data.columns}});
+    }
+    bool RunTableFormat(TableFormatDialogData& data) override
+    {
+        return RunNumbers(QStringLiteral("表格外观格式"), {{QStringLiteral("format"), &data.format}});
+    }
+    bool RunCellValuePage(CellValuePageData& data) override
+    {
+        int separators = data.separators ? 1 : 0;
+        const bool ok = RunNumbers(QStringLiteral("数字"), {{QStringLiteral("category"), &data.category},
+                                                           {QStringLiteral("places"), &data.places},
+                                                           {QStringLiteral("separators"), &separators},
+                                                           {QStringLiteral("negative"), &data.negative},
+                                                           {QStringLiteral("symbol"), &data.symbol},
+                                                           {QStringLiteral("special"), &data.special}});
+        data.separators = separators != 0;
+        return ok;
+    }
+
+    // "页面设置" in whole millimetres: a paper row chosen by "paper" sets the
+    // size, a changed width or height makes the paper "自定义"; a value the
+    // dialog refuses fails the line with its range message.
+    bool RunPageSetup(PageSetupData& data) override
+    {
+        const PageSetupData shown = data;
+        int rules = data.drawRules ? 1 : 0;
+        if (!RunNumbers(QStringLiteral("页面设置"),
+                        {{QStringLiteral("paper"), &data.paperRow}, {QStringLiteral("width"), &data.widthMm},
+                         {QStringLiteral("height"), &data.heightMm}, {QStringLiteral("orientation"), &data.orientation},
+                         {QStringLiteral("top"), &data.topMm}, {QStringLiteral("bottom"), &data.bottomMm},
+                         {QStringLiteral("left"), &data.leftMm}, {QStringLiteral("right"), &data.rightMm},
+                         {QStringLiteral("header"), &data.headerMm}, {QStringLiteral("footer"), &data.footerMm},
+                         {QStringLiteral("columns"), &data.columns}, {QStringLiteral("gap"), &data.gapMm},
+                         {QStringLiteral("rules"), &rules}}))
+            return false;
+        data.drawRules = rules != 0;
+        if (data.paperRow != shown.paperRow)
+            data.ChoosePaper(data.paperRow);
+        else if (data.widthMm != shown.widthMm || data.heightMm != shown.heightMm)
+            data.SetSize(data.widthMm, data.heightMm);
+        if (const std::optional<QString> refused = data.Check()) {
+            Miss(QStringLiteral("页面设置: %1").arg(*refused));
+            return false;
+        }
+        return true;
+    }
+    bool RunPrintSettings(PrintSettingsData& data) override
+    {
+        int flags[4] = {data.mirror, data.selectedOnly, data.monochrome, data.pageBackground};
+        int big = 0;
+        if (!RunNumbers(QStringLiteral("打印参数设置"),
+                        {{QStringLiteral("mirror"), &flags[0]}, {QStringLiteral("selected"), &flags[1]},
+                         {QStringLiteral("monochrome"), &flags[2]}, {QStringLiteral("background"), &flags[3]},
+                         {QStringLiteral("percent"), &data.percent}, {QStringLiteral("fitpaper"), &data.paperEntry},
+                         {QStringLiteral("bigpage"), &big}}))
+            return false;
+        data.mirror = flags[0] != 0;
+        data.selectedOnly = flags[1] != 0;
+        data.monochrome = flags[2] != 0;
+        data.pageBackground = flags[3] != 0;
+        data.scaleBy = data.paperEntry > 0 ? PrintSettingsData::ScaleBy::Paper : PrintSettingsData::ScaleBy::Percent;
+        data.bigPageRequest = big != 0;
+        return true;
+    }
+    bool RunBigPage(BigPageData& data) override
+    {
+        return RunNumbers(QStringLiteral("特大页面打印"),
+                          {{QStringLiteral("mode"), &data.mode}, {QStringLiteral("across"), &data.across},
+                           {QStringLiteral("down"), &data.down}, {QStringLiteral("percent"), &data.percent},
+                           {QStringLiteral("basis"), &data.basis}});
+    }
+    bool RunPrintDialog(PrintRange& range) override
+    {
+        int collate = range.collate ? 1 : 0;
+        const bool ok = RunNumbers(QStringLiteral("打印"),
+                                   {{QStringLiteral("from"), &range.from}, {QStringLiteral("to"), &range.to},
+                                    {QStringLiteral("copies"), &range.copies}, {QStringLiteral("collate"), &collate}});
+        range.collate = collate != 0;
+        return ok;
+    }
+    bool RunPrinterSetup(QWidget*) override
+    {
+        Miss(QStringLiteral("设置打印机"));
+        return false;
+    }
+    std::unique_ptr<PrintProgress> MakeProgress(QWidget*) override { return nullptr; }
+    bool RunPageNumber(PageNumberDialogData& data) override
+    {
+        int first = data.numberFirstPage, total = data.showTotal;
+        if (!RunNumbers(QStringLiteral("页号"),
+                        {{QStringLiteral("format"), &data.format}, {QStringLiteral("position"), &data.position},
+                         {QStringLiteral("first"), &data.firstNumber}, {QStringLiteral("numberFirst"), &first},
+                         {QStringLiteral("total"), &total}}))
+            return false;
+        data.numberFirstPage = first != 0;
+        data.showTotal = total != 0;
+        return true;
+    }
+    DialogResult RunWatermark(WatermarkDialogData& data) override
+    {
+        QString size = QString::number(data.SizeIndex()), horizontal = QString::number(int(data.horizontal));
+        const DialogResult r = Run(QStringLiteral("水印"), {{QStringLiteral("text"), &data.text},
+                                                            {QStringLiteral("face"), &data.face},
+                                                            {QStringLiteral("size"), &size},
+                                                            {QStringLiteral("horizontal"), &horizontal}});
+        data.PickSize(Number(size));
+        data.horizontal = Number(horizontal) != 0;
+        return r;
+    }
+    std::optional<QString> GetPicturePath() override { return Path(QStringLiteral("插入图片")); }
+
 private:
+    // A dialog of whole numbers: the fields as texts, read back as numbers.
+    bool RunNumbers(const QString& caption, const std::map<QString, int*>& numbers)
+    {
+        std::map<QString, QString> texts;
+        for (const auto& [name, value] : numbers)
+            texts[name] = QString::number(*value);
+        std::map<QString, QString*> fields;
+        for (auto& [name, text] : texts)
+            fields[name] = &text;
+        if (Run(caption, fields) != DialogResult::Ok)
+            return false;
+        for (const auto& [name, value] : numbers)
+            *value = Number(texts[name]);
+        return true;
+    }
     void Miss(const QString& text)
     {
         if (unanswered.isEmpty())
             unanswered = text.isEmpty() ? QStringLiteral("a prompt without text") : text;
+    }
+    // "日期和时间": the form chosen, counted from 1.
+    bool DateTime(DateTimeData& data)
+    {
+        QString form = QString::number(data.chosen + 1);
+        if (Run(QStringLiteral("日期和时间"), {{QStringLiteral("form"), &form}}) != DialogResult::Ok)
+            return false;
+        data.chosen = Number(form) - 1;
+        return true;
     }
     std::optional<QString> Path(const QString& caption)
     {
@@ -353,6 +625,7 @@ public:
         // The control as the editor shows it: its frame, its tabs and the
         // page view of the shown work form.
         control_.Session().SetDialogs(&answers_);
+        control_.Frame().SetMenuChooser([this](const QStringList& items, QPoint) { return answers_.Menu(items); });
         control_.resize(1000, 800);
         control_.show();
         QApplication::processEvents();
@@ -538,6 +811,16 @@ private:
         } else if (c == QLatin1String("zoom")) {
             Need(w, 2, 2);
             View().SetZoom(Number(w[1]), Number(w[2]));
+        } else if (c == QLatin1String("cell")) {
+            Need(w, 3, 3);
+            CTableFrame* table = View().Formulas().FindTable(GbkString::FromQString(w[1]));
+            if (!table)
+                Fail(QStringLiteral("no table %1").arg(w[1]));
+            const auto ref = ParseCellRef(w[2].toStdString());
+            CTableCell* cell = ref ? table->CellAt(ref->row, ref->column) : nullptr;
+            if (!cell)
+                Fail(QStringLiteral("no cell %1 in table %2").arg(w[2], w[1]));
+            CommitCellEdit(View(), *cell, GbkString::FromQString(w[3]));
         } else if (c == QLatin1String("dump")) {
             Need(w, 0, 1);
             if (w.size() == 2 && w[1] != QLatin1String("--layout"))
@@ -585,8 +868,22 @@ private:
 
 } // namespace
 
+void PrintScriptHelp(std::FILE* to)
+{
+    std::fputs("usage: lanmo script SCRIPT\n\n", to);
+    std::fputs(kScriptHelp, to);
+    std::fputs("\n", to);
+    std::fputs(kScriptDialogs, to);
+    std::fputs("\n", to);
+    std::fputs(kScriptExamples, to);
+}
+
 int RunScriptFile(const QString& path, std::FILE* out, std::FILE* err)
 {
+    if (path == QLatin1String("--help")) {
+        PrintScriptHelp(out);
+        return 0;
+    }
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         std::fputs("lanmo: script needs the widget application\n", err);
         return 1;

@@ -12,6 +12,8 @@
 namespace lanmo {
 
 extern const char kScriptHelp[];
+// `lanmo script --help`: the language, the dialogs' fields and examples.
+void PrintScriptHelp(std::FILE* to);
 
 // Splits one line into words: blanks separate, "#" outside quotes starts a
 // comment, double quotes hold text with \" and \\ inside. False with
@@ -20,7 +22,7 @@ bool SplitScriptLine(const QString& line, QStringList& words, QString& error);
 
 // Runs the script file (UTF-8). JSON results go to `out`; a failing line
 // stops the script with "line N: reason" on `err` and the result 1.
-// Needs a QApplication.
+// The path "--help" prints PrintScriptHelp to `out`. Needs a QApplication.
 int RunScriptFile(const QString& path, std::FILE* out, std::FILE* err);
 
 } // namespace lanmo

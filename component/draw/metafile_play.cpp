@@ -11,11 +11,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QRegion>
 #include <QTransform>
 
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -73,7 +75,16 @@ enum EmrType : uint32_t {
     kEmrRectangle = 43, kEmrRoundRect = 44, kEmrArc = 45, kEmrChord = 46, kEmrPie = 47, kEmrLineTo = 54,
     kEmrStretchDiBits = 81, kEmrExtCreateFontIndirectW = 82, kEmrExtTextOutA = 83, kEmrExtTextOutW = 84,
     kEmrPolygon16 = 86, kEmrPolyline16 = 87, kEmrPolyPolygon16 = 91, kEmrExtCreatePen = 95,
+    kEmrOffsetClipRgn = 26, kEmrExcludeClipRect = 29, kEmrIntersectClipRect = 30, kEmrSelectPalette = 48,
+    kEmrCreatePalette = 49, kEmrSetPaletteEntries = 50, kEmrRealizePalette = 52, kEmrFillRgn = 71,
+    kEmrFrameRgn = 72, kEmrPaintRgn = 74, kEmrExtSelectClipRgn = 75,
 };
+
+// Regions and palettes are bounded: a region of more rectangles, or a
+// palette of more entries, is a bad record.
+constexpr uint32_t kMaxRegionRects = 16384;
+constexpr uint32_t kMaxPaletteEntries = 1024;
+constexpr size_t kRegionHeaderSize = 32;
 
 constexpr uint32_t kEmfSignature = 0x464D4520;   // " EMF"
 constexpr size_t kEmfHeaderSize = 108;
@@ -192,6 +203,10 @@ enum WmrFunction : uint16_t {
     kWmrTextOut = 0x0521, kWmrPolyPolygon = 0x0538, kWmrRoundRect = 0x061C, kWmrCreateRegion = 0x06FF,
     kWmrArc = 0x0817, kWmrPie = 0x081A, kWmrChord = 0x0830, kWmrDibBitBlt = 0x0940,
     kWmrExtTextOut = 0x0A32, kWmrDibStretchBlt = 0x0B41, kWmrStretchDib = 0x0F43,
+    kWmrRealizePalette = 0x0035, kWmrSetPalEntries = 0x0037, kWmrPaintRegion = 0x012B,
+    kWmrSelectClipRegion = 0x012C, kWmrOffsetClipRgn = 0x0220, kWmrFillRegion = 0x0228,
+    kWmrSelectPalette = 0x0234, kWmrExcludeClipRect = 0x0415, kWmrIntersectClipRect = 0x0416,
+    kWmrFrameRegion = 0x0429,
 };
 
 class WmfConverter {
@@ -209,12 +224,15 @@ public:
     }
 
 private:
-    enum class Slot { Free, Object, Ignored };
+    // A slot's kind; regions live in the converter (enhanced metafiles
+    // carry them inside the records that use them).
+    enum class Slot { Free, Object, Ignored, Region, Palette };
 
     QByteArray Records()
     {
         const uint16_t objects = wmf_.U16(6 + 4);
         slots_.assign(objects, Slot::Free);
+        regions_.assign(objects, {});
         if (!FindBox())
             return {};
         const int32_t inch = box_.unitsPerInch ? box_.unitsPerInch : 1440;
@@ -222,6 +240,7 @@ private:
         const int32_t frameH = int32_t(int64_t(box_.bottom - box_.top) * 2540 / inch);
         if (frameW <= 0 || frameH <= 0)
             return {};
+        frame_ = {frameW, frameH};
         out_.Ints(kEmrSetMapMode, {kMapAnisotropic});
         out_.Ints(kEmrSetViewportOrgEx, {0, 0});
         out_.Ints(kEmrSetViewportExtEx, {frameW, frameH});
@@ -406,6 +425,96 @@ private:
         out_.End();
     }
 
+    size_t SlotOf(const Bytes& rec, size_t at, Slot kind) const
+    {
+        const uint16_t index = rec.U16(at);
+        if (index >= slots_.size() || slots_[index] != kind)
+            throw BadRecord{};
+        return index;
+    }
+
+    // A region record: its scans of rectangles, every count checked against
+    // the record.
+    void Region(const Bytes& rec)
+    {
+        const uint16_t scans = rec.U16(16);
+        std::vector<Rect> rects;
+        size_t at = 28;
+        for (uint16_t i = 0; i < scans; ++i) {
+            const uint16_t count = rec.U16(at);
+            const int16_t top = rec.I16(at + 2), bottom = rec.I16(at + 4);
+            if (count % 2 != 0 || rec.U16(at + 6 + size_t(count) * 2) != count)
+                throw BadRecord{};
+            for (uint16_t k = 0; k < count; k += 2) {
+                if (rects.size() >= kMaxRegionRects)
+                    throw BadRecord{};
+                const int16_t left = rec.I16(at + 6 + size_t(k) * 2), right = rec.I16(at + 8 + size_t(k) * 2);
+                rects.push_back(Rect{left, top, right, bottom}.Normalized());
+            }
+            at += 8 + size_t(count) * 2;
+        }
+        const int slot = NewSlot(Slot::Region);
+        regions_[size_t(slot)] = std::move(rects);
+    }
+    // RGNDATA: the header with the bounding box, then the rectangles.
+    static Rect Bound(const std::vector<Rect>& rects)
+    {
+        if (rects.empty())
+            return {0, 0, 0, 0};
+        Rect b = rects.front();
+        for (const Rect& r : rects)
+            b = {std::min(b.left, r.left), std::min(b.top, r.top), std::max(b.right, r.right),
+                 std::max(b.bottom, r.bottom)};
+        return b;
+    }
+    void PutRegion(const std::vector<Rect>& rects)
+    {
+        const Rect bound = Bound(rects);
+        for (uint32_t v : {uint32_t(kRegionHeaderSize), 1u, uint32_t(rects.size()), uint32_t(rects.size() * 16)})
+            out_.Put32(v);
+        for (int32_t v : {bound.left, bound.top, bound.right, bound.bottom})
+            out_.Put32(uint32_t(v));
+        for (const Rect& r : rects)
+            for (int32_t v : {r.left, r.top, r.right, r.bottom})
+                out_.Put32(uint32_t(v));
+    }
+    static uint32_t RegionBytes(const std::vector<Rect>& rects)
+    {
+        return uint32_t(kRegionHeaderSize + rects.size() * 16);
+    }
+    void PutBoundsOf(const std::vector<Rect>& rects)
+    {
+        const Rect bound = Bound(rects);
+        for (int32_t v : {bound.left, bound.top, bound.right, bound.bottom})
+            out_.Put32(uint32_t(v));
+    }
+    // Logical to the enhanced metafile's device units (the frame in 0.01 mm).
+    Rect ToDevice(const Rect& r) const
+    {
+        if (winExt_.x == 0 || winExt_.y == 0)
+            throw BadRecord{};
+        auto x = [&](int32_t v) { return int32_t(int64_t(v - winOrg_.x) * frame_.x / winExt_.x); };
+        auto y = [&](int32_t v) { return int32_t(int64_t(v - winOrg_.y) * frame_.y / winExt_.y); };
+        return Rect{x(r.left), y(r.top), x(r.right), y(r.bottom)}.Normalized();
+    }
+    void Palette(uint32_t type, int32_t slot, uint16_t start, uint16_t count, const Bytes& entries)
+    {
+        if (count > kMaxPaletteEntries)
+            throw BadRecord{};
+        const QByteArray colours = entries.Copy(0, size_t(count) * 4);
+        out_.Begin(type);
+        out_.Put32(uint32_t(slot + 1));
+        if (type == kEmrCreatePalette) {
+            out_.Put16(0x0300);
+            out_.Put16(count);
+        } else {
+            out_.Put32(start);
+            out_.Put32(count);
+        }
+        out_.PutBytes(colours);
+        out_.End();
+    }
+
     void Convert(uint16_t function, const Bytes& rec)
     {
         switch (function) {
@@ -479,9 +588,12 @@ private:
         }
         case kWmrDeleteObject: {
             const size_t slot = ExistingSlot(rec);
-            if (slots_[slot] == Slot::Object)
+            if (slots_[slot] == Slot::Object || slots_[slot] == Slot::Palette)
                 out_.Ints(kEmrDeleteObject, {int32_t(slot + 1)});
+            if (int(slot) == selectedPalette_)
+                selectedPalette_ = -1;
             slots_[slot] = Slot::Free;
+            regions_[slot].clear();
             break;
         }
         case kWmrCreatePenIndirect: {
@@ -504,8 +616,74 @@ private:
             out_.Ints(kEmrCreateBrushIndirect, {NewSlot(Slot::Object) + 1, 0, 0x808080, 0});
             break;
         case kWmrCreateFontIndirect: Font(rec); break;
-        case kWmrCreatePalette:
-        case kWmrCreateRegion: NewSlot(Slot::Ignored); break;
+        case kWmrCreatePalette: {
+            const int slot = NewSlot(Slot::Palette);
+            const uint16_t count = rec.U16(8);
+            Palette(kEmrCreatePalette, slot, 0, count, rec.Sub(10, size_t(count) * 4));
+            break;
+        }
+        case kWmrSelectPalette: {
+            const size_t slot = SlotOf(rec, 6, Slot::Palette);
+            selectedPalette_ = int(slot);
+            out_.Ints(kEmrSelectPalette, {int32_t(slot + 1)});
+            break;
+        }
+        case kWmrRealizePalette: out_.Ints(kEmrRealizePalette, {}); break;
+        case kWmrSetPalEntries:
+            // The entries of the palette selected now.
+            if (selectedPalette_ >= 0 && slots_[size_t(selectedPalette_)] == Slot::Palette) {
+                const uint16_t count = rec.U16(8);
+                Palette(kEmrSetPaletteEntries, selectedPalette_, rec.U16(6), count, rec.Sub(10, size_t(count) * 4));
+            }
+            break;
+        case kWmrCreateRegion: Region(rec); break;
+        case kWmrIntersectClipRect:
+        case kWmrExcludeClipRect:
+            out_.Ints(function == kWmrIntersectClipRect ? kEmrIntersectClipRect : kEmrExcludeClipRect,
+                      {rec.I16(12), rec.I16(10), rec.I16(8), rec.I16(6)});
+            break;
+        case kWmrOffsetClipRgn: out_.Ints(kEmrOffsetClipRgn, {rec.I16(8), rec.I16(6)}); break;
+        case kWmrSelectClipRegion: {
+            // Anything but a region resets the clipping.
+            const uint16_t index = rec.U16(6);
+            std::vector<Rect> rects;
+            const bool region = index < slots_.size() && slots_[index] == Slot::Region;
+            if (region)
+                for (const Rect& r : regions_[index])
+                    rects.push_back(ToDevice(r));
+            out_.Begin(kEmrExtSelectClipRgn);
+            out_.Put32(region ? RegionBytes(rects) : 0);
+            out_.Put32(5);   // RGN_COPY
+            if (region)
+                PutRegion(rects);
+            out_.End();
+            break;
+        }
+        case kWmrFillRegion:
+        case kWmrFrameRegion: {
+            const std::vector<Rect>& rects = regions_[SlotOf(rec, 6, Slot::Region)];
+            const size_t brush = SlotOf(rec, 8, Slot::Object);
+            out_.Begin(function == kWmrFillRegion ? kEmrFillRgn : kEmrFrameRgn);
+            PutBoundsOf(rects);
+            out_.Put32(RegionBytes(rects));
+            out_.Put32(uint32_t(brush + 1));
+            if (function == kWmrFrameRegion) {
+                out_.Put32(uint32_t(int32_t(rec.I16(12))));
+                out_.Put32(uint32_t(int32_t(rec.I16(10))));
+            }
+            PutRegion(rects);
+            out_.End();
+            break;
+        }
+        case kWmrPaintRegion: {
+            const std::vector<Rect>& rects = regions_[SlotOf(rec, 6, Slot::Region)];
+            out_.Begin(kEmrPaintRgn);
+            PutBoundsOf(rects);
+            out_.Put32(RegionBytes(rects));
+            PutRegion(rects);
+            out_.End();
+            break;
+        }
         case kWmrTextOut: {
             const int16_t length = rec.I16(6);
             if (length < 0)
@@ -536,7 +714,7 @@ private:
                 StretchDib(rec.I16(20), rec.I16(18), rec.I16(16), rec.I16(14), rec.I16(12), rec.I16(10),
                            rec.I16(16), rec.I16(14), rec.U32(6), rec.Sub(22, rec.size() - std::min<size_t>(rec.size(), 22)));
             break;
-        default: break;   // state the pictures here do not need (palettes, clipping, escapes)
+        default: break;   // state the pictures here do not need (escapes, raster operations)
         }
     }
 
@@ -544,8 +722,11 @@ private:
     MetafileBox box_;
     EmfWriter out_;
     std::vector<Slot> slots_;
+    std::vector<std::vector<Rect>> regions_;
+    int selectedPalette_ = -1;
     Point winOrg_;
     Point winExt_;
+    Point frame_;
 };
 
 // ---- Playing enhanced metafiles ------------------------------------------
@@ -569,7 +750,11 @@ struct GdiFont {
     bool strikeOut = false;
     QString face;
 };
-using GdiObject = std::variant<std::monostate, GdiPen, GdiBrush, GdiFont>;
+// Entries as stored: red, green, blue, flags.
+struct GdiPalette {
+    std::vector<uint32_t> entries;
+};
+using GdiObject = std::variant<std::monostate, GdiPen, GdiBrush, GdiFont, GdiPalette>;
 
 struct PlayState {
     int mapMode = kMapText;
@@ -583,6 +768,9 @@ struct PlayState {
     int fillMode = 1;
     uint32_t textAlign = 0;
     QPointF position;
+    // The clipping in reference-device units; none: the whole picture.
+    std::optional<QRegion> clip;
+    uint32_t palette = 0;   // object index of the selected palette, 0: none
 };
 
 class EmfPlayer {
@@ -597,6 +785,9 @@ public:
         dc_.IntersectClip(target_);
         QPainter& p = dc_.painter();
         base_ = p.worldTransform();
+        startClipped_ = p.hasClipping();
+        if (startClipped_)
+            startClip_ = p.clipPath();
         for (size_t at = 0; at < emf_.size();) {
             uint32_t type = 0, size = 0;
             if (!EmfRecordFits(emf_, at, type, size))
@@ -668,7 +859,7 @@ private:
         p.setWorldTransform(LogicalToDevice() * toTarget_ * base_);
         QPen pen(Qt::NoPen);
         if (s_.pen.style != kPenNull) {
-            pen = QPen(ToQColor(dc_.IsMonochrome() ? 0 : s_.pen.color));
+            pen = QPen(ToQColor(dc_.IsMonochrome() ? 0 : Resolve(s_.pen.color)));
             const bool dashed = s_.pen.style >= kPenDash && s_.pen.style <= kPenDashDotDot;
             if (s_.pen.width <= 1 || dashed) {
                 pen.setCosmetic(true);
@@ -688,11 +879,85 @@ private:
         } else if (s_.brush.style == 2) {
             static const Qt::BrushStyle kHatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
                                                       Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
-            p.setBrush(QBrush(ToQColor(s_.brush.color), kHatches[std::clamp(s_.brush.hatch, 0, 5)]));
+            p.setBrush(QBrush(ToQColor(Resolve(s_.brush.color)), kHatches[std::clamp(s_.brush.hatch, 0, 5)]));
         } else {
-            p.setBrush(QBrush(ToQColor(s_.brush.color)));
+            p.setBrush(QBrush(ToQColor(Resolve(s_.brush.color))));
         }
         return p;
+    }
+
+    // A colour as recorded: an index into the selected palette (0x01 in
+    // the high byte) is looked up there, and an index the palette does not
+    // have makes the record bad; otherwise the low three bytes.
+    ColorRef Resolve(uint32_t colour)
+    {
+        if ((colour >> 24) != 0x01)
+            return colour & 0xFFFFFF;
+        const auto* palette = s_.palette ? std::get_if<GdiPalette>(&ObjectAt(s_.palette)) : nullptr;
+        const uint32_t index = colour & 0xFFFF;
+        if (!palette || index >= palette->entries.size())
+            throw BadRecord{};
+        const uint32_t e = palette->entries[index];
+        return (e & 0xFF) | (e & 0xFF00) | (e & 0xFF0000);
+    }
+
+    // The clipping on the painter: the context's own, then the picture's.
+    void ApplyClip()
+    {
+        QPainter& p = dc_.painter();
+        p.setWorldTransform(base_);
+        if (startClipped_)
+            p.setClipPath(startClip_, Qt::ReplaceClip);
+        else
+            p.setClipping(false);
+        if (s_.clip) {
+            p.setWorldTransform(toTarget_ * base_);
+            p.setClipRegion(*s_.clip, startClipped_ ? Qt::IntersectClip : Qt::ReplaceClip);
+        }
+    }
+    QRegion Whole() const { return QRegion(picture_.toAlignedRect().adjusted(-1, -1, 1, 1)); }
+    // A rectangle in logical units on the reference device.
+    QRect DeviceBox(const Bytes& r, size_t at) const { return LogicalToDevice().mapRect(Box(r, at)).toAlignedRect(); }
+
+    // RGNDATA at `at`, `size` bytes: the header's counts checked against the
+    // bytes, the rectangles as a region.
+    static QRegion RegionAt(const Bytes& r, size_t at, uint32_t size)
+    {
+        const Bytes rgn = r.Sub(at, size);
+        const uint32_t header = rgn.U32(0), count = rgn.U32(8);
+        if (header != kRegionHeaderSize || count > kMaxRegionRects ||
+            uint64_t(kRegionHeaderSize) + uint64_t(count) * 16 > size)
+            throw BadRecord{};
+        QRegion region;
+        for (uint32_t i = 0; i < count; ++i) {
+            const size_t o = kRegionHeaderSize + size_t(i) * 16;
+            region += QRect(QPoint(rgn.I32(o), rgn.I32(o + 4)), QPoint(rgn.I32(o + 8) - 1, rgn.I32(o + 12) - 1));
+        }
+        return region;
+    }
+    // A region in logical units painted with a brush and no pen, or
+    // framed with a pen of the brush's colour.
+    void PaintRegion(const QRegion& region, const GdiBrush& brush, int frameWidth)
+    {
+        const PlayState keep = s_;
+        s_.brush = brush;
+        s_.pen = {kPenNull, 0, 0};
+        QPainter& p = Painter();
+        QPainterPath path;
+        path.addRegion(region);
+        if (frameWidth > 0) {
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(ToQColor(Resolve(brush.color)), frameWidth));
+        }
+        p.drawPath(path.simplified());
+        s_ = keep;
+    }
+    const GdiBrush& BrushAt(uint32_t index)
+    {
+        const auto* brush = std::get_if<GdiBrush>(&ObjectAt(index));
+        if (!brush)
+            throw BadRecord{};
+        return *brush;
     }
 
     GdiObject& ObjectAt(uint32_t index)
@@ -784,8 +1049,8 @@ private:
         font.escapement = s_.font.escapement;
         dc_.painter().setWorldTransform(base_);
         dc_.SetFont(font);
-        dc_.SetTextColor(s_.textColor);
-        dc_.SetBackground(s_.bkMode == kBkOpaque, s_.bkColor);
+        dc_.SetTextColor(Resolve(s_.textColor));
+        dc_.SetBackground(s_.bkMode == kBkOpaque, Resolve(s_.bkColor));
         const Size extent = dc_.TextExtent(text);
         const uint32_t horizontal = s_.textAlign & 6, vertical = s_.textAlign & 24;
         if (horizontal == 6)
@@ -835,8 +1100,8 @@ private:
         case kEmrSetBkMode: s_.bkMode = int(r.U32(8)); break;
         case kEmrSetPolyFillMode: s_.fillMode = int(r.U32(8)); break;
         case kEmrSetTextAlign: s_.textAlign = r.U32(8); break;
-        case kEmrSetTextColor: s_.textColor = r.U32(8) & 0xFFFFFF; break;
-        case kEmrSetBkColor: s_.bkColor = r.U32(8) & 0xFFFFFF; break;
+        case kEmrSetTextColor: s_.textColor = r.U32(8); break;
+        case kEmrSetBkColor: s_.bkColor = r.U32(8); break;
         case kEmrMoveToEx: s_.position = QPointF(r.I32(8), r.I32(12)); break;
         case kEmrLineTo: {
             const QPointF to(r.I32(8), r.I32(12));
@@ -854,6 +1119,7 @@ private:
                 saved_.resize(saved_.size() - size_t(-int64_t(n)) + 1);
                 s_ = saved_.back();
                 saved_.pop_back();
+                ApplyClip();
             }
             break;
         }
@@ -874,16 +1140,86 @@ private:
         }
         case kEmrDeleteObject: ObjectAt(r.U32(8)) = std::monostate{}; break;
         case kEmrCreatePen:
-            ObjectAt(r.U32(8)) = GdiPen{int(r.U32(12) & 0xF), r.I32(16), r.U32(24) & 0xFFFFFF};
+            ObjectAt(r.U32(8)) = GdiPen{int(r.U32(12) & 0xF), r.I32(16), r.U32(24)};
             break;
         case kEmrExtCreatePen:
-            ObjectAt(r.U32(8)) = GdiPen{int(r.U32(28) & 0xF), r.I32(32), r.U32(40) & 0xFFFFFF};
+            ObjectAt(r.U32(8)) = GdiPen{int(r.U32(28) & 0xF), r.I32(32), r.U32(40)};
             break;
         case kEmrCreateBrushIndirect: {
             const uint32_t style = r.U32(12);
-            ObjectAt(r.U32(8)) = GdiBrush{style <= 2 ? int(style) : 0, r.U32(16) & 0xFFFFFF, int(r.U32(20))};
+            ObjectAt(r.U32(8)) = GdiBrush{style <= 2 ? int(style) : 0, r.U32(16), int(r.U32(20))};
             break;
         }
+        case kEmrCreatePalette: {
+            const uint32_t count = r.U16(14);
+            if (count > kMaxPaletteEntries)
+                throw BadRecord{};
+            GdiPalette palette;
+            for (uint32_t i = 0; i < count; ++i)
+                palette.entries.push_back(r.U32(16 + size_t(i) * 4));
+            ObjectAt(r.U32(8)) = std::move(palette);
+            break;
+        }
+        case kEmrSelectPalette: {
+            const uint32_t index = r.U32(8);
+            if (index == 0x8000000Fu) {   // the default palette
+                s_.palette = 0;
+            } else {
+                if (!std::holds_alternative<GdiPalette>(ObjectAt(index)))
+                    throw BadRecord{};
+                s_.palette = index;
+            }
+            break;
+        }
+        case kEmrSetPaletteEntries: {
+            auto* palette = std::get_if<GdiPalette>(&ObjectAt(r.U32(8)));
+            const uint32_t start = r.U32(12), count = r.U32(16);
+            if (!palette || start > palette->entries.size() || count > palette->entries.size() - start)
+                throw BadRecord{};
+            for (uint32_t i = 0; i < count; ++i)
+                palette->entries[start + i] = r.U32(20 + size_t(i) * 4);
+            break;
+        }
+        case kEmrRealizePalette: break;
+        case kEmrIntersectClipRect:
+            s_.clip = (s_.clip ? *s_.clip : Whole()).intersected(DeviceBox(r, 8));
+            ApplyClip();
+            break;
+        case kEmrExcludeClipRect:
+            s_.clip = (s_.clip ? *s_.clip : Whole()).subtracted(DeviceBox(r, 8));
+            ApplyClip();
+            break;
+        case kEmrOffsetClipRgn:
+            if (s_.clip) {
+                const QTransform m = LogicalToDevice();
+                s_.clip->translate(int(std::lround(r.I32(8) * m.m11())), int(std::lround(r.I32(12) * m.m22())));
+                ApplyClip();
+            }
+            break;
+        case kEmrExtSelectClipRgn: {
+            const uint32_t size = r.U32(8), mode = r.U32(12);
+            if (mode == 5 && size == 0) {
+                s_.clip.reset();
+            } else {
+                const QRegion region = RegionAt(r, 16, size);
+                const QRegion now = s_.clip ? *s_.clip : Whole();
+                switch (mode) {
+                case 1: s_.clip = now.intersected(region); break;
+                case 2: s_.clip = now.united(region); break;
+                case 3: s_.clip = now.xored(region); break;
+                case 4: s_.clip = now.subtracted(region); break;
+                case 5: s_.clip = region; break;
+                default: throw BadRecord{};
+                }
+            }
+            ApplyClip();
+            break;
+        }
+        case kEmrFillRgn: PaintRegion(RegionAt(r, 32, r.U32(24)), BrushAt(r.U32(28)), 0); break;
+        case kEmrFrameRgn:
+            PaintRegion(RegionAt(r, 40, r.U32(24)), BrushAt(r.U32(28)), std::max(1, std::min(r.I32(32), 10000)));
+            break;
+        case kEmrPaintRgn: PaintRegion(RegionAt(r, 28, r.U32(24)), s_.brush, 0); break;
         case kEmrExtCreateFontIndirectW: {
             GdiFont font;
             font.height = r.I32(12);
@@ -967,6 +1303,8 @@ private:
     double pxPerMmX_ = 96 / 25.4;
     double pxPerMmY_ = 96 / 25.4;
     std::vector<GdiObject> objects_;
+    bool startClipped_ = false;
+    QPainterPath startClip_;
     PlayState s_;
     std::vector<PlayState> saved_;
 };

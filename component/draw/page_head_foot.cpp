@@ -352,7 +352,6 @@ HeadFootCommandResult RunHeadFootCommand(ObjectView& view, CWorkForm& wf, bool h
         if (current->GetEditMode())
             current->EndEdit(view);
         current->Invalidate(view, true);
-        view.RecordUndo(*current);
         result.removed = header ? wf.SetHeader(nullptr) : wf.SetFooter(nullptr);
         result.outcome = HeadFootCommandResult::Outcome::Removed;
         view.MarkModified();
@@ -373,7 +372,6 @@ HeadFootCommandResult RunHeadFootCommand(ObjectView& view, CWorkForm& wf, bool h
     frame->SetCaret(TextPosition{0, 0, 0});
     frame->UpdateCaret(view);
     frame->Invalidate(view, true);
-    view.RecordUndo(*frame);
     view.MarkModified();
     result.outcome = HeadFootCommandResult::Outcome::Added;
     result.added = frame;

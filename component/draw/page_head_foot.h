@@ -116,7 +116,8 @@ struct HeadFootCommandResult {
 
 // With a header (footer): asks "真的要删除页眉？" ("真的要删除页脚？") and on
 // OK removes it. Without: makes a new one, installs and lays it out and
-// begins editing it with the caret at its start.
+// begins editing it with the caret at its start. The caller records the
+// undo step from the result (the page view's step owns a removed frame).
 HeadFootCommandResult RunHeadFootCommand(ObjectView& view, CWorkForm& workForm, bool header);
 // The command's menu item is checked when the work form has one.
 bool HeadFootCommandChecked(const CWorkForm& workForm, bool header);

@@ -68,6 +68,13 @@ constexpr ColorRef kMenuMarkFrameColor = 0xC6C6C6;
 CTextFrame::CTextFrame() = default;
 CTextFrame::~CTextFrame() = default;
 
+std::unique_ptr<CTextFrame> MakeTextBox(Point p)
+{
+    auto box = std::make_unique<CTextFrame>();
+    box->SetBounds(p.x, p.y, p.x, p.y);
+    return box;
+}
+
 void CTextFrame::SerializeFrameFields(CArchive& ar, bool longForm)
 {
     if (ar.IsStoring()) {

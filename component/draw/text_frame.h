@@ -181,6 +181,10 @@ struct TextFrameSheetData {
 // ObjHeight, AboveText, RoundType, the four wrap distances, Lock,
 // NoPrinte) applied to an object. False for any other element name.
 bool ApplyXmlObjectPosition(CBasicObj& obj, const QString& element, const QString& value);
+// What the text-box tool (2884) makes: an empty text box with both corners
+// at `p`, grown by the drag.
+std::unique_ptr<CTextFrame> MakeTextBox(Point p);
+
 // Registers the reader of the XML form's `TextFrame` elements: a new frame
 // at (200, 200, 500, 500) on the page, then its content (SimpleText,
 // TextObj, ObjName and the position elements; BorderObj is skipped).

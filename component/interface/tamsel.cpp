@@ -2,18 +2,26 @@
 
 #include "component/interface/command_ids.h"
 #include "component/model/archive.h"
+#include "component/model/class_kind.h"
 #include "component/model/protection.h"
 #include "component/model/tamsel_data.h"
 #include "component/model/table_page.h"
 #include "component/model/work_form.h"
+#include "component/table/table_formulas.h"
+#include "component/table/table_frame.h"
+#include "component/text/char_attributes.h"
 #include "component/view/co_frame.h"
 #include "component/view/document_session.h"
 #include "component/view/page_image.h"
 #include "component/view/page_painter.h"
 #include "component/view/picture_insert.h"
+#include "component/view/print_commands.h"
 #include "component/view/register_all.h"
 #include "component/view/remote_fetch.h"
 #include "component/view/table_view.h"
+#include "component/view/tools/table_tool.h"
+#include "component/view/tools/stacking.h"
+#include "component/view/tools/text_format.h"
 #include "platform/draw/font_table.h"
 #include "platform/prompt.h"
 
@@ -192,6 +200,8 @@ Tamsel::Tamsel(QWidget* parent) : QWidget(parent)
     InstallComponentDialogs();
     documentHost_ = std::make_unique<ControlDocumentHost>(*this);
     session_ = std::make_unique<DocumentSession>(nullptr, documentHost_.get());
+    // The formula engine recalculates dependants while the switch is 0.
+    session_->Formulas().SetCalculationEnabled(CalculationSwitch() == 0);
     setObjectName(QStringLiteral("办公组件1"));
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
@@ -433,7 +443,7 @@ void Tamsel::Print(bool ownSettingsDialog)
 }
 
 void Tamsel::PrintPreview() { Send(cmd::kPrintPreview); }
-void Tamsel::PrinterSetup() {}
+void Tamsel::PrinterSetup() { PrinterSetupCommand(this); }
 
 // ---- Editing, find and view ------------------------------------------------
 
@@ -534,13 +544,39 @@ void Tamsel::RenameWorksheet() { Send(cmd::kRenameWorksheet); }
 // The selection counts come from the control's selection; the other
 // queries wait for the page view's tools.
 
-int Tamsel::GetObjectKind() { return 0; }
+int Tamsel::GetObjectKind()
+{
+    // The one object selected in the shown page view, by its class.
+    const std::vector<CBasicObj*> selected = SelectedObjects();
+    if (selected.size() != 1)
+        return 0;
+    static const std::pair<const char*, int> kKinds[] = {
+        {"CTextFrame", 1}, {"CTableFrame", 2}, {"CImage", 3}, {"CSeal", 4}};
+    for (const auto& [name, kind] : kKinds)
+        if (IsKindOfName(*selected.front(), name))
+            return kind;
+    return 0;
+}
 bool Tamsel::HasSelection() { return !SelectedObjects().empty(); }
 bool Tamsel::HasTwoSelected() { return SelectedObjects().size() > 1; }
 bool Tamsel::HasThreeSelected() { return SelectedObjects().size() > 2; }
-bool Tamsel::CanBringForward() { return false; }
-bool Tamsel::CanSendToBack() { return false; }
-bool Tamsel::CanSendBackward() { return false; }
+bool Tamsel::CanBringForward()
+{
+    const CTableView* view = frame_->ActiveView();
+    return view != nullptr && lanmo::CanBringForward(*view);
+}
+
+bool Tamsel::CanSendToBack()
+{
+    const CTableView* view = frame_->ActiveView();
+    return view != nullptr && lanmo::CanSendToBack(*view);
+}
+
+bool Tamsel::CanSendBackward()
+{
+    const CTableView* view = frame_->ActiveView();
+    return view != nullptr && lanmo::CanSendBackward(*view);
+}
 void Tamsel::AlignLeft() { Send(cmd::kAlignLeft); }
 void Tamsel::AlignRight() { Send(cmd::kAlignRight); }
 void Tamsel::AlignTop() { Send(cmd::kAlignTop); }
@@ -665,45 +701,136 @@ void Tamsel::SetFieldValue(const QString&, const QString&)
 }
 
 void Tamsel::MarkField(const QString&, int) {}
-bool Tamsel::CanMergeCells() { return false; }
-bool Tamsel::CanSplitCell() { return false; }
+// The table tests ask the shown page view's selected table and its cells.
+namespace {
+const CTableFrame* ShownTable(const COFrame* frame)
+{
+    const CTableView* view = frame ? frame->ActiveView() : nullptr;
+    return view ? SelectedTable(*view) : nullptr;
+}
+bool OneCellSelected(const CTableFrame* t) { return t && t->Selection().size() == 1; }
+} // namespace
+
+bool Tamsel::CanMergeCells()
+{
+    const CTableFrame* t = ShownTable(frame_);
+    return t && t->Selection().size() > 1;
+}
+bool Tamsel::CanSplitCell() { return OneCellSelected(ShownTable(frame_)); }
 bool Tamsel::CanSplitTableHorizontal() { return false; }
 bool Tamsel::CanSplitTableVertical() { return false; }
 bool Tamsel::CanMergeTablesHorizontal() { return false; }
 bool Tamsel::CanMergeTablesVertical() { return false; }
-bool Tamsel::CanDeleteRow() { return false; }
-bool Tamsel::CanDeleteColumn() { return false; }
-bool Tamsel::CanEqualize() { return false; }
+bool Tamsel::CanDeleteRow()
+{
+    const CTableFrame* t = ShownTable(frame_);
+    return OneCellSelected(t) && t->RowCount() > 1;
+}
+bool Tamsel::CanDeleteColumn()
+{
+    const CTableFrame* t = ShownTable(frame_);
+    return OneCellSelected(t) && t->ColumnCount() > 1;
+}
+bool Tamsel::CanEqualize() { return ShownTable(frame_) != nullptr; }
 bool Tamsel::CanFillCells() { return false; }
 
 // ---- Text format -----------------------------------------------------------
 
 TextAttributes Tamsel::GetTextAttributes()
 {
-    // Without a text tool or current object the record is the default
-    // character format.
-    return TextAttributes{};
+    // From the text tool's text, else the current object; the default
+    // character format when there is neither.
+    TextAttributes record;
+    const CTableView* view = frame_->ActiveView();
+    if (view == nullptr)
+        return record;
+    record.bold = CurrentCharValue(*view, kAttrWeight) != 400;
+    record.italic = CurrentCharValue(*view, kAttrItalic) != 0;
+    record.strikeOut = CurrentCharValue(*view, kAttrDeleteLine) != 0;
+    record.underline = CurrentCharValue(*view, kAttrUnderLine) != 0;
+    record.size = SizeCodeToPoints(CurrentCharValue(*view, kAttrFontNum));
+    record.fontName = CurrentFontName(*view).ToQString();
+    return record;
 }
 
 void Tamsel::SetTextAttributes(const TextAttributes& attributes)
 {
-    if (!IsValidSizeCode(attributes.size))
+    std::vector<CharValue> values = {
+        {kAttrWeight, attributes.bold ? 700 : 400},
+        {kAttrItalic, attributes.italic ? 1 : 0},
+        {kAttrUnderLine, attributes.underline ? 1 : 0},
+        {kAttrDeleteLine, attributes.strikeOut ? 1 : 0},
+    };
+    if (IsValidSizeCode(attributes.size))
+        values.emplace_back(kAttrFontNum, attributes.size);
+    else
         ShowMessage(QStringLiteral("设置的字号不合法！"), ComponentCaption(), PromptIcon::Error);
-    // Bold, italic, underline, strike-out, the size when valid and the font
-    // name when not empty go to the text tool or the current object.
+    if (!attributes.fontName.isEmpty())
+        values.emplace_back(kAttrFontName, GbkString::FromQString(attributes.fontName));
+    if (CTableView* view = frame_->ActiveView())
+        SetCharAttributes(*view, values);
 }
 
-void Tamsel::SetTextColor(int) {}
-bool Tamsel::GetCharShading() { return false; }
-void Tamsel::SetCharShading(bool) {}
+void Tamsel::SetTextColor(int colour)
+{
+    // 1 asks for the colour in the colour dialog, which does not exist yet.
+    if (CTableView* view = frame_->ActiveView(); view != nullptr && colour != 1)
+        SetCharAttributes(*view, {{kAttrFontColor, colour}});
+}
+
+bool Tamsel::GetCharShading()
+{
+    const CTableView* view = frame_->ActiveView();
+    return view != nullptr && static_cast<uint32_t>(CurrentCharValue(*view, kAttrSenGroundColor)) == kShadingColor;
+}
+
+void Tamsel::SetCharShading(bool on)
+{
+    if (CTableView* view = frame_->ActiveView())
+        SetCharAttributes(*view, {{kAttrSenGroundColor, static_cast<int>(on ? kShadingColor : kNoBackColor)}});
+}
+
 void Tamsel::GrowFont() { Send(cmd::kGrowFont); }
 void Tamsel::ShrinkFont() { Send(cmd::kShrinkFont); }
-int Tamsel::GetParagraphAlignment() { return 0; }
-void Tamsel::SetParagraphAlignment(int) {}
-bool Tamsel::GetFirstLineIndent() { return false; }
-void Tamsel::SetFirstLineIndent(bool) {}
-int Tamsel::GetScript() { return 0; }
-void Tamsel::SetScript(int) {}
+
+int Tamsel::GetParagraphAlignment()
+{
+    const CTableView* view = frame_->ActiveView();
+    const CBasicObj* source = view != nullptr ? FormatSource(*view) : nullptr;
+    return source != nullptr ? source->GetAlignment() : 0;
+}
+
+void Tamsel::SetParagraphAlignment(int alignment)
+{
+    if (CTableView* view = frame_->ActiveView(); view != nullptr && alignment >= 0 && alignment <= 4)
+        SetParagraphAttribute(*view, kAttrAlignment, alignment);
+}
+
+bool Tamsel::GetFirstLineIndent()
+{
+    const CTableView* view = frame_->ActiveView();
+    const CBasicObj* source = view != nullptr ? FormatSource(*view) : nullptr;
+    return source != nullptr && source->GetFirstLineIndent() != 0;
+}
+
+void Tamsel::SetFirstLineIndent(bool on)
+{
+    if (CTableView* view = frame_->ActiveView())
+        SetParagraphAttribute(*view, kAttrFirstLineIndent, on ? kFirstLineIndentOn : 0);
+}
+
+int Tamsel::GetScript()
+{
+    const CTableView* view = frame_->ActiveView();
+    return view != nullptr ? CurrentCharValue(*view, kAttrSenType) : 0;
+}
+
+void Tamsel::SetScript(int script)
+{
+    if (CTableView* view = frame_->ActiveView(); view != nullptr && script >= 0 && script <= 2)
+        SetCharAttributes(*view, {{kAttrSenType, script}});
+}
+
 void Tamsel::FontDialog() { Send(cmd::kFontDialog); }
 void Tamsel::ParagraphDialog() { Send(cmd::kParagraphDialog); }
 

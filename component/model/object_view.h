@@ -64,6 +64,17 @@ public:
     // that wraps text moved or changed size.
     virtual void ReflowPageText(CTablePage& page) = 0;
 
+    // A table cell starts and ends text editing. The page view remembers
+    // what the cell held and, when it leaves with another text, hands that
+    // text to the document's formulas (a formula or a value; dependants
+    // follow). CellLeftEditing answers true when it did so.
+    virtual void CellEntersEditing(CBasicObj& cell) { (void)cell; }
+    virtual bool CellLeftEditing(CBasicObj& cell)
+    {
+        (void)cell;
+        return false;
+    }
+
     // The colour in which a revision mark of `author` is drawn; `kind` is 1
     // for a deletion, 2 for an insertion. The view answers from its
     // document's revision style; red (255) without one.

@@ -121,10 +121,17 @@ CBasicObj* CTablePage::AppendObject(std::unique_ptr<CBasicObj> obj)
     return objects_.back().get();
 }
 
-CBasicObj* CTablePage::AddObject(ObjectView& view, std::unique_ptr<CBasicObj> obj, bool /*keepNumber*/)
+namespace {
+PageJoinHook pageJoinHook = nullptr;
+} // namespace
+
+void SetPageJoinHook(PageJoinHook hook) { pageJoinHook = hook; }
+
+CBasicObj* CTablePage::AddObject(ObjectView& view, std::unique_ptr<CBasicObj> obj, bool keepNumber)
 {
-    // Table numbers are given by the table frames themselves when they join a
-    // work form (they know their numbering); the flag is passed on for them.
+    // Table numbers belong to the table library, which the page cannot see.
+    if (obj && pageJoinHook && workForm_ && IndexOfObject(obj.get()) < 0)
+        pageJoinHook(*obj, *workForm_, keepNumber);
     CBasicObj* added = AppendObject(std::move(obj));
     if (!added)
         return nullptr;
@@ -133,6 +140,27 @@ CBasicObj* CTablePage::AddObject(ObjectView& view, std::unique_ptr<CBasicObj> ob
         view.ReflowPageText(*this);
     view.MarkModified();
     return added;
+}
+
+bool CTablePage::SetObjectOrder(const std::vector<CBasicObj*>& order)
+{
+    if (order.size() != objects_.size())
+        return false;
+    std::vector<std::size_t> from;
+    std::vector<bool> taken(objects_.size(), false);
+    for (CBasicObj* obj : order) {
+        const int index = IndexOfObject(obj);
+        if (index < 0 || taken[static_cast<std::size_t>(index)])
+            return false;
+        taken[static_cast<std::size_t>(index)] = true;
+        from.push_back(static_cast<std::size_t>(index));
+    }
+    std::vector<std::unique_ptr<CBasicObj>> arranged;
+    arranged.reserve(from.size());
+    for (std::size_t index : from)
+        arranged.push_back(std::move(objects_[index]));
+    objects_ = std::move(arranged);
+    return true;
 }
 
 std::unique_ptr<CBasicObj> CTablePage::RemoveObject(ObjectView& view, CBasicObj* obj, bool destroy)

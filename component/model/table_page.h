@@ -28,6 +28,12 @@ public:
     virtual void TakeColumnSettingsOf(const BodyTextLink& first) { (void)first; }
 };
 
+// What an object does as AddObject takes it onto a page of `workForm`,
+// before it is appended (a table takes the work form's next table number
+// unless `keepNumber`). The table library installs it; null: nothing.
+using PageJoinHook = void (*)(CBasicObj& obj, const CWorkForm& workForm, bool keepNumber);
+void SetPageJoinHook(PageJoinHook hook);
+
 class CTablePage : public CBasicObj {
     LANMO_DECLARE_CLASS(CTablePage)
 public:
@@ -56,6 +62,10 @@ public:
 
     const std::vector<std::unique_ptr<CBasicObj>>& Objects() const { return objects_; }
     int IndexOfObject(const CBasicObj* obj) const;
+    // The objects in the stacking order of `order`, bottom first: the same
+    // objects, rearranged. False, changing nothing, when `order` is not
+    // exactly this page's objects.
+    bool SetObjectOrder(const std::vector<CBasicObj*>& order);
     const std::vector<std::unique_ptr<CBasicObj>>& ColumnTexts() const { return columnTexts_; }
     std::vector<std::unique_ptr<CBasicObj>>& MutableColumnTexts() { return columnTexts_; }
     // True when the page has no objects and no column text holds text.

@@ -1,5 +1,6 @@
 #include "component/table/expression.h"
 
+#include "component/model/archive.h"
 #include "component/table/formula_functions.h"
 #include "component/table/formula_refs.h"
 #include "component/table/number_text.h"
@@ -388,6 +389,20 @@ private:
     GbkString error_;
 };
 
+LANMO_IMPLEMENT_CLASS(CExpression, CSerializable, 2000)
+
+namespace {
+
+const FormulaServices& NoCells()
+{
+    static const FormulaServices none{nullptr, nullptr, LocalToday, nullptr};
+    return none;
+}
+
+} // namespace
+
+CExpression::CExpression() : CExpression(NoCells(), -1) {}
+
 CExpression::CExpression(const FormulaServices& services, FormulaTableId table)
     : services_(services), table_(table)
 {
@@ -395,8 +410,20 @@ CExpression::CExpression(const FormulaServices& services, FormulaTableId table)
 
 CExpression::~CExpression() = default;
 
+void CExpression::Serialize(CArchive& ar)
+{
+    CSerializable::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar.WriteString(formulaText_);
+        return;
+    }
+    const GbkString text = ar.ReadString();
+    ParseFormula(text.bytes());
+}
+
 int CExpression::ParseFormula(std::string_view text)
 {
+    formulaText_ = GbkString(std::string(text));
     errorText_.clear();
     tree_.reset();
     Parser parser(text);

@@ -10,7 +10,12 @@
 // many cells shows one message. Messages that belong to one function call
 // (IF's argument count, ranges across tables, a missing sheet) go to the
 // services' message sink as they happen.
+//
+// CExpression has a class record (schema 2000) so that a formula can be
+// stored on its own: the record holds the formula text, and reading it back
+// parses the text at once. Documents keep formulas with their cells.
 
+#include "component/model/runtime_class.h"
 #include "component/table/formula_cells.h"
 
 #include <cstdint>
@@ -87,11 +92,20 @@ inline constexpr int kMaxFormulaTreeHeight = 1000;
 
 struct FormulaAggregate;
 
-class CExpression {
+class CExpression : public CSerializable {
+    LANMO_DECLARE_CLASS(CExpression)
 public:
+    // An expression over no cells (references read nothing): what the
+    // archive makes before reading a stored formula.
+    CExpression();
     // `table` is the table whose cells plain references address.
     CExpression(const FormulaServices& services, FormulaTableId table);
-    ~CExpression();
+    ~CExpression() override;
+
+    // The formula text as a counted string; reading parses it.
+    void Serialize(CArchive& ar) override;
+    // The text last given to ParseFormula (without "=").
+    const GbkString& formulaText() const { return formulaText_; }
 
     // -1 when the whole text parsed (the tree is kept), else the position
     // where parsing stopped; errorText() then holds the first message.
@@ -137,6 +151,7 @@ private:
 
     const FormulaServices& services_;
     FormulaTableId table_;
+    GbkString formulaText_;
     GbkString errorText_;
     int errorCode_ = kFormulaNoError;
     bool dividedByZero_ = false;

@@ -2,8 +2,9 @@
 
 #include "component/draw/image.h"
 #include "component/model/archive.h"
-#include "component/model/class_kind.h"
+#include "component/table/number_text.h"
 #include "component/text/attribute.h"
+#include "component/text/sentence.h"
 
 namespace lanmo {
 
@@ -79,9 +80,7 @@ void CTableCell::Serialize(CArchive& ar)
     AttributeList list = ReadAttributeList(ar);
     ApplyPropertyList(list, props_);
     KeepListForArchive(ar, std::move(list));
-    std::unique_ptr<CSerializable> format = ar.ReadOwnedObject(nullptr);
-    RequireKind(format.get(), "CCell_Attrib");
-    valueFormat_ = std::move(format);
+    valueFormat_ = ar.ReadOwned<CCell_Attrib>();
     jumpNext_ = schema >= 2001 ? ar.ReadInt32() : 0;
     kind_ = schema >= 2002 ? ar.ReadInt32() : kText;
     hideZero_ = schema >= 2003 ? ar.ReadInt32() : 0;
@@ -97,16 +96,7 @@ void CTableCell::CopyFrom(const CBasicObj& other)
     if (!c)
         return;
     props_ = c->props_;
-    valueFormat_.reset();
-    if (c->valueFormat_) {
-        // A value format is copied through its own record.
-        QByteArray bytes;
-        CArchive out(CArchive::Mode::Store, bytes);
-        out.WriteObject(c->valueFormat_.get());
-        out.Flush();
-        CArchive in(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-        valueFormat_ = in.ReadOwnedObject(nullptr);
-    }
+    valueFormat_ = c->valueFormat_ ? c->valueFormat_->Clone() : nullptr;
     hideZero_ = c->hideZero_;
     rightLineWidth_ = c->rightLineWidth_;
     bottomLineWidth_ = c->bottomLineWidth_;
@@ -177,6 +167,120 @@ void CTableCell::ClearChildren()
 {
     MutableChildren().clear();
     ClearSelectedChildren();
+}
+
+// ---------------------------------------------------------------- value formats
+
+void CTableCell::ReplaceText(ObjectView& view, const GbkString& text)
+{
+    if (const CTextRow* row = Row(0); row && row->RunCount() > 0) {
+        CharAttributes attrs;
+        attrs.ShareStyle(row->Run(0)->Attributes());
+        TypingAttributes() = std::move(attrs);
+    }
+    SetText(view, text);
+}
+
+GbkString CTableCell::ValueText() const
+{
+    return valueFormat_ && valueFormat_->m_formatted != 0 ? valueFormat_->m_rawText : GetText();
+}
+
+bool CTableCell::SetValueFormat(ObjectView& view, std::unique_ptr<CCell_Attrib> format)
+{
+    if (GetProtect() != kFree)
+        return false;
+    // The value the cell holds now: what the old format kept, or what the cell
+    // shows. A formula cell's result thus reaches the new format too, not only
+    // when an old format had formatted it.
+    const GbkString raw = ValueText();
+    if (valueFormat_)
+        valueFormat_->RestoreRawText(view, *this);
+    valueFormat_ = std::move(format);
+    if (valueFormat_) {
+        valueFormat_->m_rawText = raw;
+        valueFormat_->Format(view, *this);
+    }
+    view.MarkModified();
+    Invalidate(view, false);
+    return true;
+}
+
+void CTableCell::FormatAsAmount(ObjectView& view, int places)
+{
+    // Style 6 leaves the text's colour as the user chose it.
+    auto format = std::make_unique<CAttrib_Amount>(true, std::max(0, places), 6);
+    format->m_rawText = GetText();
+    valueFormat_ = std::move(format);
+    valueFormat_->Format(view, *this);
+}
+
+bool CTableCell::IncreaseDecimals(ObjectView& view)
+{
+    if (GetProtect() != kFree)
+        return false;
+    if (valueFormat_) {
+        const int places = valueFormat_->GetDecimalPlaces();
+        valueFormat_->SetDecimalPlaces(view, *this, places < 0 ? 1 : places + 1);
+    } else {
+        FormatAsAmount(view, DecimalsOf(GetText()) + 1);
+    }
+    view.MarkModified();
+    Invalidate(view, false);
+    return true;
+}
+
+bool CTableCell::DecreaseDecimals(ObjectView& view)
+{
+    if (GetProtect() != kFree)
+        return false;
+    if (valueFormat_) {
+        int places = valueFormat_->GetDecimalPlaces();
+        if (places < 0)
+            places = DecimalsOf(ValueText());
+        // Fewer than none is still none.
+        if (places <= 0)
+            return false;
+        valueFormat_->SetDecimalPlaces(view, *this, places - 1);
+    } else {
+        if (!IsNumberText(GetText()))
+            return false;
+        FormatAsAmount(view, DecimalsOf(GetText()) - 1);
+    }
+    view.MarkModified();
+    Invalidate(view, false);
+    return true;
+}
+
+bool CTableCell::ClearCell(ObjectView& view)
+{
+    if (GetProtect() != kFree)
+        return false;
+    ReplaceText(view, GbkString());
+    props_.formula.clear();
+    if (valueFormat_) {
+        valueFormat_->m_rawText.clear();
+        valueFormat_->m_formatted = 0;
+    }
+    Invalidate(view, false);
+    return true;
+}
+
+void CTableCell::SetEditMode(ObjectView& view, int32_t on)
+{
+    const bool wasEditing = GetEditMode() != 0;
+    CTextObj::SetEditMode(view, on);
+    // A changed text goes to the document's formulas, which also format it.
+    if (wasEditing && on == 0 && view.CellLeftEditing(*this))
+        return;
+    if (valueFormat_ && wasEditing != (on != 0)) {
+        if (on != 0)
+            valueFormat_->RestoreRawText(view, *this);
+        else
+            valueFormat_->Format(view, *this);
+    }
+    if (!wasEditing && on != 0)
+        view.CellEntersEditing(*this);
 }
 
 } // namespace lanmo

@@ -3,10 +3,11 @@
 // (relative to the table's top-left), a right and a bottom edge, an optional
 // value format, formula and comment, and a few form-filling properties.
 //
-// The value format is kept as the stored object (a CCell_Attrib or one of its
-// subclasses) and written back as it was read; the formatting itself belongs
-// to the value-format classes.
+// The cell owns at most one value format (cell_attrib.h): it formats the
+// text when the cell leaves editing and shows the raw text again when the
+// cell is edited, so the user always edits what was typed.
 
+#include "component/table/cell_attrib.h"
 #include "component/text/text_obj.h"
 
 #include <memory>
@@ -86,8 +87,30 @@ public:
     GbkString GetName() const override { return BoxAttributes().string26; }
     void SetName(const GbkString& name) { BoxAttributes().string26 = name; }
 
-    const CSerializable* ValueFormat() const { return valueFormat_.get(); }
-    void SetValueFormat(std::unique_ptr<CSerializable> format) { valueFormat_ = std::move(format); }
+    const CCell_Attrib* ValueFormat() const { return valueFormat_.get(); }
+    CCell_Attrib* MutableValueFormat() { return valueFormat_.get(); }
+    // Field access for readers (no formatting, no protection test).
+    void ReplaceValueFormat(std::unique_ptr<CCell_Attrib> format) { valueFormat_ = std::move(format); }
+    // The whole text replaced by `text`, which takes the attributes of the
+    // first character: a format keeps the cell's font and colour.
+    void ReplaceText(ObjectView& view, const GbkString& text);
+    // The text formulas and the value operations read: the format's raw text
+    // while the cell shows formatted text, else the cell's text.
+    GbkString ValueText() const;
+
+    // --- Value formats (each refused, false, on a protected cell) -----------
+    // The old format gives its raw text back to the cell and goes; the new
+    // one (null: none) takes the raw text and formats the cell.
+    bool SetValueFormat(ObjectView& view, std::unique_ptr<CCell_Attrib> format);
+    // One decimal place more or fewer; a cell without a format gets an
+    // amount format with separators that leaves the colour alone. Fewer
+    // decimals stops at 0.
+    bool IncreaseDecimals(ObjectView& view);
+    bool DecreaseDecimals(ObjectView& view);
+    // Empties the text, the formula and the format's raw text.
+    bool ClearCell(ObjectView& view);
+    // Entering editing shows the raw text; leaving it formats again.
+    void SetEditMode(ObjectView& view, int32_t on) override;
 
     int32_t HideZero() const { return hideZero_; }
     void SetHideZero(int32_t v) { hideZero_ = v; }
@@ -129,8 +152,12 @@ public:
     int TextOffset() const;
 
 private:
+    // The decimal buttons on a cell without a format: an amount format with
+    // separators and `places` (at least 0) decimals.
+    void FormatAsAmount(ObjectView& view, int places);
+
     CellProperties props_;
-    std::unique_ptr<CSerializable> valueFormat_;
+    std::unique_ptr<CCell_Attrib> valueFormat_;
     GbkString cellWidthText_;
     CTableRC* rowLine_ = nullptr;
     CTableRC* columnLine_ = nullptr;

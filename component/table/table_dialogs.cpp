@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 namespace lanmo {
 
@@ -108,6 +109,125 @@ bool TablePropertiesData::Apply(ObjectView& view, CTableFrame& table) const
     table.SetTableName(name);
     view.MarkModified();
     return true;
+}
+
+// ---------------------------------------------------------------- "数字"
+
+namespace {
+
+// The cells a table command acts on: the selection, else the current cell.
+std::vector<CTableCell*> TargetCells(const CTableFrame& table)
+{
+    if (!table.Selection().empty())
+        return table.Selection();
+    if (table.CurrentCell())
+        return {table.CurrentCell()};
+    return {};
+}
+
+bool InRange(int v, std::size_t count)
+{
+    return v >= 0 && static_cast<std::size_t>(v) < count;
+}
+
+// Runs `edit` on every target cell under one undo step of the table, taken
+// only when some cell may change.
+bool EditTargetCells(ObjectView& view, CTableFrame& table, const std::function<bool(CTableCell&)>& edit)
+{
+    std::vector<CTableCell*> cells = TargetCells(table);
+    std::erase_if(cells, [](const CTableCell* c) { return c->GetProtect() != CBasicObj::kFree; });
+    if (cells.empty())
+        return false;
+    view.RecordUndo(table);
+    bool changed = false;
+    for (CTableCell* cell : cells)
+        changed = edit(*cell) || changed;
+    return changed;
+}
+
+} // namespace
+
+CellValuePageData CellValuePageData::Of(const CTableFrame& table)
+{
+    CellValuePageData data;
+    const std::vector<CTableCell*> cells = TargetCells(table);
+    const CTableCell* cell = table.CurrentCell() ? table.CurrentCell() : (cells.empty() ? nullptr : cells.front());
+    const CCell_Attrib* format = cell ? cell->ValueFormat() : nullptr;
+    if (!format)
+        return data;
+    data.category = std::clamp(static_cast<int>(format->m_type) - CCell_Attrib::kGeneral, 0, 6);
+    if (const auto* a = dynamic_cast<const CAttrib_Amount*>(format)) {
+        data.separators = a->m_separators != 0;
+        data.places = a->m_places;
+        data.negative = a->m_negative;
+    } else if (const auto* m = dynamic_cast<const CAttrib_Money*>(format)) {
+        data.symbol = m->m_symbol;
+        data.places = m->m_places;
+        data.negative = m->m_negative;
+    } else if (const auto* c = dynamic_cast<const CAttrib_Accountant*>(format)) {
+        data.symbol = c->m_symbol;
+        data.places = c->m_places;
+    } else if (const auto* p = dynamic_cast<const CAttrib_Percent*>(format)) {
+        data.places = p->m_places;
+    } else if (const auto* k = dynamic_cast<const CAttrib_Special*>(format)) {
+        data.special = k->m_kind;
+    }
+    // Values a file may carry beyond the page's lists open as the first entry.
+    if (!InRange(data.negative, NegativeStyleNames().size()))
+        data.negative = 0;
+    if (!InRange(data.symbol, CurrencySymbolNames().size()))
+        data.symbol = 0;
+    if (!InRange(data.special, SpecialKindNames().size()))
+        data.special = 0;
+    data.places = std::clamp(data.places, -1, CCell_Attrib::kMaxDialogPlaces);
+    return data;
+}
+
+GbkString CellValuePageData::Description() const
+{
+    return ValueCategoryDescription(category);
+}
+
+bool CellValuePageData::Check() const
+{
+    return InRange(category, ValueCategoryNames().size()) && places >= -1 && places <= CCell_Attrib::kMaxDialogPlaces
+           && InRange(negative, NegativeStyleNames().size()) && InRange(symbol, CurrencySymbolNames().size())
+           && InRange(special, SpecialKindNames().size());
+}
+
+std::unique_ptr<CCell_Attrib> CellValuePageData::MakeFormat() const
+{
+    switch (category + CCell_Attrib::kGeneral) {
+    case CCell_Attrib::kAmount: return std::make_unique<CAttrib_Amount>(separators, places, negative);
+    case CCell_Attrib::kMoney: return std::make_unique<CAttrib_Money>(symbol, places, negative);
+    case CCell_Attrib::kAccountant: return std::make_unique<CAttrib_Accountant>(symbol, places);
+    case CCell_Attrib::kPercent: return std::make_unique<CAttrib_Percent>(places);
+    case CCell_Attrib::kSpecial: return std::make_unique<CAttrib_Special>(special);
+    case CCell_Attrib::kText: return std::make_unique<CAttrib_Text>();
+    default: return nullptr;
+    }
+}
+
+bool CellValuePageData::Apply(ObjectView& view, CTableFrame& table) const
+{
+    if (!Check())
+        return false;
+    return EditTargetCells(view, table, [&](CTableCell& cell) { return cell.SetValueFormat(view, MakeFormat()); });
+}
+
+bool RunValueFormatCommand(ObjectView& view, CTableFrame& table, ValueFormatCommand command)
+{
+    return EditTargetCells(view, table, [&](CTableCell& cell) {
+        switch (command) {
+        case ValueFormatCommand::CurrencyStyle: return cell.SetValueFormat(view, MakeCurrencyStyle());
+        case ValueFormatCommand::ThousandsStyle: return cell.SetValueFormat(view, MakeThousandsStyle());
+        case ValueFormatCommand::PercentStyle: return cell.SetValueFormat(view, MakePercentStyle());
+        case ValueFormatCommand::MoreDecimals: return cell.IncreaseDecimals(view);
+        case ValueFormatCommand::FewerDecimals: return cell.DecreaseDecimals(view);
+        case ValueFormatCommand::ClearCells: return cell.ClearCell(view);
+        }
+        return false;
+    });
 }
 
 } // namespace lanmo

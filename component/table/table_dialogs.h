@@ -5,11 +5,13 @@
 // show them read and write these structs.
 
 #include "component/model/object_view.h"
+#include "component/table/cell_attrib.h"
 #include "platform/gbk.h"
 
 #include <QLocale>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -64,5 +66,35 @@ struct TablePropertiesData {
     // "文档已设置了只读保护或填表式保护，不能再修改别名。".
     bool Apply(ObjectView& view, CTableFrame& table) const;
 };
+
+// "数字" page of "表元属性": the value format of the selected cells. The
+// category is the format type - 100 (0 "常规" ... 6 "文本").
+struct CellValuePageData {
+    int category = 0;
+    int places = 2;            // -1 (as many as needed) .. 15
+    bool separators = false;   // "使用千分位分隔"
+    int negative = 0;          // index into NegativeStyleNames()
+    int symbol = 1;            // index into CurrencySymbolNames()
+    int special = 0;           // index into SpecialKindNames()
+
+    // The page as it opens on the table's current cell (or first selected).
+    static CellValuePageData Of(const CTableFrame& table);
+    // "说明：..." for the category.
+    GbkString Description() const;
+    // Every field within its list or range.
+    bool Check() const;
+    // A new format object of the category with the page's values; null for
+    // "常规".
+    std::unique_ptr<CCell_Attrib> MakeFormat() const;
+    // OK: every selected cell (the current one when none is selected) that
+    // is not protected gets its own new format, as one undo step of the
+    // table. False when nothing changed.
+    bool Apply(ObjectView& view, CTableFrame& table) const;
+};
+
+// The value-format commands of the toolbar on the selected cells (the
+// current cell when none is selected), one undo step of the table each.
+enum class ValueFormatCommand { CurrencyStyle, ThousandsStyle, PercentStyle, MoreDecimals, FewerDecimals, ClearCells };
+bool RunValueFormatCommand(ObjectView& view, CTableFrame& table, ValueFormatCommand command);
 
 } // namespace lanmo

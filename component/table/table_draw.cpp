@@ -4,6 +4,7 @@
 #include "component/table/table_frame.h"
 
 #include "component/draw/image.h"
+#include "component/draw/shape_support.h"
 #include "component/text/text_row.h"
 
 #include <algorithm>
@@ -86,7 +87,8 @@ void CTableCell::DrawContent(ObjectView& view, DrawContext& dc, bool onScreen)
         if (onScreen)
             dc.IntersectClip(Rect{0, 0, w, view.DocToDevice(bounds_.Height())});
         for (const auto& child : Children())
-            child->Draw(view, dc);
+            if (!OmittedFromOutput(*child, dc))
+                child->Draw(view, dc);
     }
     if (onScreen && !props_.postil.empty()) {
         const int leg = std::max(2, view.DocToDevice(kPostilLeg));

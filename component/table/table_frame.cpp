@@ -142,7 +142,7 @@ void CTableFrame::CopyFrom(const CBasicObj& other)
         auto copy = std::make_unique<CTableCell>();
         copy->SetRectRaw(cell->GetLeft(), cell->GetTop(), cell->GetRight(), cell->GetBottom());
         copy->CopyFrom(*cell);
-        cells_.push_back(std::move(copy));
+        AddCell(std::move(copy));
     }
     std::copy(std::begin(t->visible_), std::end(t->visible_), std::begin(visible_));
     tableFormat_ = t->tableFormat_;
@@ -379,10 +379,14 @@ CTableFrame* FindTable(const CWorkForm& workForm, int number)
     return nullptr;
 }
 
+void NumberJoiningTable(CBasicObj& obj, const CWorkForm& workForm, bool keepNumber)
+{
+    if (auto* table = dynamic_cast<CTableFrame*>(&obj); table && !keepNumber)
+        table->SetTableNumber(static_cast<uint16_t>(std::min(MaxTableNumber(workForm) + 1, 0xFFFF)));
+}
+
 CTableFrame* AddTableToPage(ObjectView& view, CTablePage& page, std::unique_ptr<CTableFrame> table, bool keepNumber)
 {
-    if (!keepNumber && page.GetWorkForm())
-        table->SetTableNumber(static_cast<uint16_t>(std::min(MaxTableNumber(*page.GetWorkForm()) + 1, 0xFFFF)));
     return static_cast<CTableFrame*>(page.AddObject(view, std::move(table), keepNumber));
 }
 

@@ -129,6 +129,24 @@ public:
     void SetCurrent(CTableCell* cell) { current_ = cell; }
     Rect SelectionRect() const;
 
+    // --- Cell mode (table_interact.cpp): the table takes the keyboard -------
+    // A click at `point` (page coordinates) in a cell makes it current and
+    // edits it, the cell left ending its editing first (it formats its text);
+    // with Shift the selection spans from the current cell to the one clicked.
+    // A click on a check box or radio control toggles it.
+    void OnButtonDown(ObjectView& view, uint32_t flags, Point point) override;
+    // Typing goes to the current cell (edited from its end when it was not).
+    void InsertText(ObjectView& view, const GbkString& text) override;
+    void InsertParagraph(ObjectView& view) override;
+    // Leaving edit mode ends the current cell's editing.
+    void SetEditMode(ObjectView& view, int32_t on) override;
+    // The cell being edited, or null.
+    CTableCell* EditingCell() const;
+    // "保护表元": the selected cells (the current one without a selection)
+    // become protected, or free when all of them already are. False with no
+    // cell to act on.
+    bool ToggleCellProtection(ObjectView& view);
+
     // --- Structural edits: each one undo step, ends with the indexes rebuilt.
     TableChange DrawVerticalLine(ObjectView& view, int32_t x, int32_t y1, int32_t y2);
     TableChange DrawHorizontalLine(ObjectView& view, int32_t y, int32_t x1, int32_t x2);
@@ -241,8 +259,11 @@ const std::vector<GbkString>& TableFormatNames();
 class CWorkForm;
 int MaxTableNumber(const CWorkForm& workForm);
 CTableFrame* FindTable(const CWorkForm& workForm, int number);
-// Gives the table the work form's largest number + 1 unless `keepNumber`,
-// then adds it to the page (CTablePage::AddObject).
+// What CTablePage::AddObject does with an object that joins a work form: a
+// table gets the work form's largest number + 1 unless `keepNumber`.
+// RegisterTableClasses installs it as the page's join hook.
+void NumberJoiningTable(CBasicObj& obj, const CWorkForm& workForm, bool keepNumber);
+// Adds the table to the page (CTablePage::AddObject, which numbers it).
 CTableFrame* AddTableToPage(ObjectView& view, CTablePage& page, std::unique_ptr<CTableFrame> table,
                             bool keepNumber = false);
 

@@ -77,8 +77,13 @@ void TableToJson(const CBasicObj& obj, QJsonObject& out)
             cell["postil"] = c.Postil().ToQString();
         if (!c.GetTransparent())
             cell["fill"] = static_cast<qint64>(c.GetFillColor());
-        if (c.ValueFormat())
-            cell["valueFormat"] = QString::fromLatin1(c.ValueFormat()->GetRuntimeClass().name);
+        if (const CCell_Attrib* format = c.ValueFormat()) {
+            cell["valueFormat"] = QString::fromLatin1(format->GetRuntimeClass().name);
+            if (format->m_formatted != 0)
+                cell["rawText"] = format->m_rawText.ToQString();
+        }
+        if (c.GetProtect() != CBasicObj::kFree)
+            cell["protect"] = c.GetProtect();
         if (c.Kind() != CTableCell::kText) {
             cell["kind"] = c.Kind();
             cell["checked"] = c.Checked();

@@ -1,8 +1,11 @@
 // Drawing of text boxes, rows and runs through the drawing context. Every
 // character is put at the position the layout's advances give it, so the
 // picture follows the measurement basis rather than the device's own font
-// metrics.
+// metrics. A run goes to the device as one glyph run with those positions:
+// a PDF page then holds a run as one piece of text (small and fast to write),
+// and a screen draws the same pixels as letter by letter.
 
+#include "component/draw/shape_support.h"
 #include "component/text/cell_text.h"
 #include "component/text/emend_info.h"
 #include "component/text/text_measure.h"
@@ -11,34 +14,154 @@
 #include "platform/draw/font_table.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace lanmo {
 
 namespace {
 
 struct Glyph {
-    QString text;
+    QChar ch;
     int x = 0;   // device pixels from the run's left edge
 };
 
-void DrawGlyphs(QPainter& p, const QFont& font, const std::vector<Glyph>& glyphs, int ascent,
-                QColor color, int dx, int dy)
+// A run's letters ready for the device: those the font has as one glyph
+// run, the rest (which Qt draws with a fallback font) one by one.
+struct Letters {
+    QFont font;
+    QGlyphRun run;
+    std::vector<Glyph> others;
+};
+
+// What a run asks of its font, and what it gets.
+struct FontKey {
+    std::string face;   // GBK, as stored
+    int height = 0, weight = 0, stretch = 100;
+    bool italic = false, underline = false, strike = false;
+    int dpi = 0;
+    bool operator==(const FontKey&) const = default;
+};
+struct RunFont {
+    QFont font;
+    QRawFont raw;
+    int ascent = 0;
+};
+
+// Neighbouring runs (and the cells of a table) mostly share one font, and
+// making a font and finding its engine is dear, so the last one is kept.
+const RunFont& FontFor(const FontKey& key, QPaintDevice* device)
 {
-    p.setFont(font);
-    p.setPen(color);
+    thread_local std::optional<FontKey> lastKey;
+    thread_local RunFont last;
+    if (lastKey && *lastKey == key)
+        return last;
+    QFont font = MakeFont(GbkString(key.face).ToQString(), key.height, key.weight, key.italic);
+    font.setUnderline(key.underline);
+    font.setStrikeOut(key.strike);
+    if (key.stretch != 100)
+        font.setStretch(key.stretch);
+    last.raw = QRawFont::fromFont(font);
+    last.ascent = QFontMetrics(font, device).ascent();
+    last.font = std::move(font);
+    lastKey = key;
+    return last;
+}
+
+// The text of character cells (two bytes each, a character of the basic
+// plane per cell): plain ASCII directly, anything else decoded in one go.
+QString DecodeCells(std::string_view cells)
+{
+    QString text(static_cast<qsizetype>(cells.size() / 2), Qt::Uninitialized);
+    for (std::size_t i = 0; i + 1 < cells.size(); i += 2) {
+        const auto b = static_cast<unsigned char>(cells[i]);
+        if (b >= 0x80)
+            return GbkString(FromCellForm(cells)).ToQString();
+        text[static_cast<qsizetype>(i / 2)] = QChar(b);
+    }
+    return text;
+}
+
+Letters PrepareLetters(const QFont& font, const QRawFont& raw, const std::vector<Glyph>& glyphs)
+{
+    Letters letters{font, {}, {}};
+    QString text;
+    text.reserve(static_cast<qsizetype>(glyphs.size()));
     for (const Glyph& g : glyphs)
-        p.drawText(QPoint(g.x + dx, ascent + dy), g.text);
+        text += g.ch;
+    QList<quint32> indexes;
+    if (raw.isValid())
+        indexes = raw.glyphIndexesForString(text);
+    if (indexes.size() != text.size()) {
+        letters.others = glyphs;
+        return letters;
+    }
+    QList<quint32> kept;
+    QList<QPointF> positions;
+    kept.reserve(indexes.size());
+    positions.reserve(indexes.size());
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const quint32 index = indexes[static_cast<qsizetype>(i)];
+        if (index == 0) {
+            letters.others.push_back(glyphs[i]);
+            continue;
+        }
+        kept.push_back(index);
+        positions.push_back(QPointF(glyphs[i].x, 0));
+    }
+    if (kept.isEmpty())
+        return letters;
+    letters.run.setRawFont(raw);
+    letters.run.setGlyphIndexes(kept);
+    letters.run.setPositions(positions);
+    letters.run.setUnderline(font.underline());
+    letters.run.setStrikeOut(font.strikeOut());
+    return letters;
+}
+
+// Whether every letter of the glyph run has its ink within [left, right)
+// (device pixels from the run's left edge), with a pixel to spare.
+bool InkWithin(const Letters& letters, int left, int right)
+{
+    if (letters.run.isEmpty())
+        return true;
+    const QRawFont raw = letters.run.rawFont();
+    const QList<quint32> indexes = letters.run.glyphIndexes();
+    const QList<QPointF> positions = letters.run.positions();
+    for (qsizetype i = 0; i < indexes.size(); ++i) {
+        const QRectF ink = raw.boundingRect(indexes[i]);
+        if (ink.isEmpty())
+            continue;
+        const double x = positions[i].x();
+        if (x + std::floor(ink.left()) - 1 < left || x + std::ceil(ink.right()) + 1 > right)
+            return false;
+    }
+    return true;
+}
+
+void DrawGlyphs(QPainter& p, const Letters& letters, int ascent, QColor color, int dx, int dy)
+{
+    p.setPen(color);
+    if (!letters.run.isEmpty())
+        p.drawGlyphRun(QPointF(dx, ascent + dy), letters.run);
+    if (letters.others.empty())
+        return;
+    p.setFont(letters.font);
+    for (const Glyph& g : letters.others)
+        p.drawText(QPoint(g.x + dx, ascent + dy), QString(g.ch));
 }
 
 QPainterPath GlyphPath(const QFont& font, const std::vector<Glyph>& glyphs, int ascent)
 {
     QPainterPath path;
     for (const Glyph& g : glyphs)
-        path.addText(QPointF(g.x, ascent), font, g.text);
+        path.addText(QPointF(g.x, ascent), font, QString(g.ch));
     return path;
 }
 
@@ -68,7 +191,10 @@ void CSentence::Draw(ObjectView& view, DrawContext& dc)
     if (s.groundColor != kNoBackColor && !IsOnlyMark())
         dc.FillRect({0, 0, w, h}, Brush::Solid(s.groundColor));
     if (CBasicObj* obj = attrs_.followObj()) {
-        obj->Draw(view, dc);
+        if (!OmittedFromOutput(*obj, dc)) {
+            DrawContext::Saver saver(dc);
+            obj->Draw(view, dc);
+        }
         return;
     }
     const std::size_t first = StartsWithMark() ? 2 : 0;
@@ -95,11 +221,12 @@ void CSentence::Draw(ObjectView& view, DrawContext& dc)
     }
     if (dc.IsMonochrome())
         colour = 0;
-    QFont font = MakeFont(GbkString(s.fontName).ToQString(), height, weight, italic);
-    font.setUnderline(s.underLine != 0);
-    font.setStrikeOut(strike);
-    if (s.widthScale > 0 && s.widthScale != 100)
-        font.setStretch(std::clamp(s.widthScale, 1, 4000));
+    QPainter& p = dc.painter();
+    const FontKey key{s.fontName.bytes(), height, weight,
+                      s.widthScale > 0 ? std::clamp(s.widthScale, 1, 4000) : 100, italic, s.underLine != 0, strike,
+                      p.device() ? p.device()->logicalDpiY() : 0};
+    const RunFont& runFont = FontFor(key, p.device());
+    const QFont& font = runFont.font;
 
     // Character positions from the advances (0.01 mm), rounded as the
     // layout rounds run widths.
@@ -108,7 +235,7 @@ void CSentence::Draw(ObjectView& view, DrawContext& dc)
     // The characters decoded in one go: every cell is one character of the
     // basic plane, so the decoded text has a unit per cell. Should it not
     // (damaged text), each cell is decoded on its own.
-    const QString decoded = GbkString(FromCellForm(text_.view().substr(first))).ToQString();
+    const QString decoded = DecodeCells(text_.view().substr(first));
     const bool perCell = decoded.size() * 2 == static_cast<qsizetype>(text_.size() - first);
     std::vector<Glyph> glyphs;
     glyphs.reserve(advances.size());
@@ -120,31 +247,47 @@ void CSentence::Draw(ObjectView& view, DrawContext& dc)
         if (i < first || b < 0x20)
             continue;
         if (perCell) {
-            glyphs.push_back({QString(decoded[static_cast<qsizetype>((i - first) / 2)]), x});
+            glyphs.push_back({decoded[static_cast<qsizetype>((i - first) / 2)], x});
             continue;
         }
         std::string gbk(1, text_[i]);
         if (b >= 0x80 && text_[i + 1] != '\0')
             gbk += text_[i + 1];
-        glyphs.push_back({GbkString(std::move(gbk)).ToQString(), x});
+        if (const QString one = GbkString(std::move(gbk)).ToQString(); !one.isEmpty())
+            glyphs.push_back({one.front(), x});
     }
 
-    DrawContext::Saver saver(dc);
-    if (const Rect clip = ClipRect(); !(clip == Rect{})) {
-        const Rect c = clip.Offset(-bounds_.left, -bounds_.top);
-        dc.IntersectClip(Rect{view.DocToDevice(c.left), view.DocToDevice(c.top), view.DocToDevice(c.right),
-                              view.DocToDevice(c.bottom)});
-    }
-    QPainter& p = dc.painter();
-    p.save();
-    const int ascent = QFontMetrics(font, p.device()).ascent();
+    const int ascent = runFont.ascent;
     const QColor ink = ToQColor(colour);
     const int effect = s.textEffect;
+    const Letters letters = (effect == 2 || effect == 3) ? Letters{} : PrepareLetters(font, runFont.raw, glyphs);
+
+    std::optional<Rect> clip;
+    if (const Rect r = ClipRect(); !(r == Rect{})) {
+        const Rect c = r.Offset(-bounds_.left, -bounds_.top);
+        clip = Rect{view.DocToDevice(c.left), view.DocToDevice(c.top), view.DocToDevice(c.right),
+                    view.DocToDevice(c.bottom)};
+    }
+    // Plain letters whose ink stays within the run's stretch draw without a
+    // clip and a saved state of their own: on a PDF page every clip and
+    // every restored state is written out, and most runs need neither.
+    // (Vertically the box's clip is the run's.)
+    const bool plain = effect == 0 && !font.underline() && !font.strikeOut() && letters.others.empty();
+    if (plain && (!clip || InkWithin(letters, clip->left, clip->right))) {
+        const QPen pen = p.pen();
+        DrawGlyphs(p, letters, ascent, ink, 0, 0);
+        p.setPen(pen);
+        return;
+    }
+    DrawContext::Saver saver(dc);
+    if (clip)
+        dc.IntersectClip(*clip);
+    // The saver above restores the painter's pen and font.
     switch (effect) {
     case 1: {
         const int d = std::max(2, height / 18);
-        DrawGlyphs(p, font, glyphs, ascent, ToQColor(0xC0C0C0), d, d);
-        DrawGlyphs(p, font, glyphs, ascent, ink, 0, 0);
+        DrawGlyphs(p, letters, ascent, ToQColor(0xC0C0C0), d, d);
+        DrawGlyphs(p, letters, ascent, ink, 0, 0);
         break;
     }
     case 2: {
@@ -164,15 +307,14 @@ void CSentence::Draw(ObjectView& view, DrawContext& dc)
         const QColor shade = (effect == 4 || effect == 6) ? ToQColor(0xAAAAAA) : QColor(Qt::black);
         const int sign = effect <= 5 ? 1 : -1;
         for (int k = n; k > 0; --k)
-            DrawGlyphs(p, font, glyphs, ascent, shade, sign * k, sign * k);
-        DrawGlyphs(p, font, glyphs, ascent, ink, 0, 0);
+            DrawGlyphs(p, letters, ascent, shade, sign * k, sign * k);
+        DrawGlyphs(p, letters, ascent, ink, 0, 0);
         break;
     }
     default:
-        DrawGlyphs(p, font, glyphs, ascent, ink, 0, 0);
+        DrawGlyphs(p, letters, ascent, ink, 0, 0);
         break;
     }
-    p.restore();
 }
 
 void CTextRow::Draw(ObjectView& view, DrawContext& dc)
@@ -193,9 +335,12 @@ void CTextRow::Draw(ObjectView& view, DrawContext& dc)
         if (clip.left >= clip.right)
             continue;
         run->SetClipRect(clip);
-        DrawContext::Saver saver(dc);
-        dc.MoveOrigin(view.DocToDevice(run->GetLeft()), view.DocToDevice(run->GetTop()));
+        // The run saves and restores what it changes itself; moving the
+        // origin there and back spares the device a state change per run.
+        const int dx = view.DocToDevice(run->GetLeft()), dy = view.DocToDevice(run->GetTop());
+        dc.MoveOrigin(dx, dy);
         run->Draw(view, dc);
+        dc.MoveOrigin(-dx, -dy);
     }
     // The clips serve this drawing only.
     clips_.reset();

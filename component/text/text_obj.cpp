@@ -62,19 +62,34 @@ void CTextObj::CopyFrom(const CBasicObj& other)
 
 GbkString CTextObj::GetText() const
 {
+    return GetTextRange(0, TextLength());
+}
+
+GbkString CTextObj::GetTextRange(int64_t from, int64_t to) const
+{
+    if (from > to)
+        std::swap(from, to);
     std::string gbk;
+    int64_t acc = 0;
     for (const auto& row : rows_) {
         for (const auto& run : row->Runs()) {
-            std::string_view cells = run->TextRef();
-            std::size_t from = 0;
+            const std::string_view all = run->TextRef();
+            const auto len = static_cast<int64_t>(all.size());
+            const int64_t lo = std::max(from, acc), hi = std::min(to, acc + len);
+            acc += len;
+            if (lo >= hi)
+                continue;
+            const std::string_view cells = all.substr(static_cast<std::size_t>(lo - (acc - len)),
+                                                      static_cast<std::size_t>(hi - lo));
+            std::size_t start = 0;
             for (std::size_t i = 0; i + 1 < cells.size(); i += 2) {
                 if (cells[i] == '\r' && cells[i + 1] == '\0') {
-                    gbk += FromCellForm(cells.substr(from, i - from));
+                    gbk += FromCellForm(cells.substr(start, i - start));
                     gbk += "\r\n";
-                    from = i + 2;
+                    start = i + 2;
                 }
             }
-            gbk += FromCellForm(cells.substr(from));
+            gbk += FromCellForm(cells.substr(start));
         }
     }
     return GbkString(std::move(gbk));
@@ -374,15 +389,8 @@ void SetParagraphOfSelection(CTextObj& box, ObjectView& view, int code, int valu
         for (const auto& row : box.Rows())
             row->SetParagraphValue(code, value);
     } else {
-        int from = std::min(box.Anchor().row, box.Caret().row);
-        int to = std::max(box.Anchor().row, box.Caret().row);
-        from = std::max(0, from);
-        // Widen to whole paragraphs.
-        while (from > 0 && !box.Row(from)->StartsParagraph())
-            --from;
-        while (to + 1 < box.RowCount() && !box.Row(to + 1)->StartsParagraph())
-            ++to;
-        for (int r = from; r <= to && r < box.RowCount(); ++r)
+        const auto [from, to] = box.SelectedParagraphRows();
+        for (int r = std::max(0, from); r <= to && r < box.RowCount(); ++r)
             box.Row(r)->SetParagraphValue(code, value);
     }
     box.ReformatText(0);
@@ -390,6 +398,22 @@ void SetParagraphOfSelection(CTextObj& box, ObjectView& view, int code, int valu
 }
 
 } // namespace
+
+std::pair<int, int> CTextObj::SelectedParagraphRows() const
+{
+    if (rows_.empty() || caret_.IsNone())
+        return {-1, -1};
+    const int last = RowCount() - 1;
+    const int anchorRow = anchor_.IsNone() ? caret_.row : anchor_.row;
+    int from = std::clamp(std::min(anchorRow, caret_.row), 0, last);
+    int to = std::clamp(std::max(anchorRow, caret_.row), 0, last);
+    // Widen to whole paragraphs.
+    while (from > 0 && !Row(from)->StartsParagraph())
+        --from;
+    while (to < last && !Row(to + 1)->StartsParagraph())
+        ++to;
+    return {from, to};
+}
 
 int CTextObj::GetVerAlignment() const { return CurrentRow() ? CurrentRow()->GetVerAlignment() : defaultPara_.verAlignment; }
 int CTextObj::GetAlignment() const { return CurrentRow() ? CurrentRow()->GetAlignment() : defaultPara_.alignment; }

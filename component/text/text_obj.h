@@ -32,6 +32,8 @@ public:
     void Draw(ObjectView& view, DrawContext& dc) override;
     // The text of the box in GBK, a CR LF between paragraphs.
     GbkString GetText() const override;
+    // The text between two absolute offsets (any order), as GetText gives it.
+    GbkString GetTextRange(int64_t from, int64_t to) const;
     int HasTextSelection() const override { return HasSelection() ? 1 : 0; }
     int GetCaretRow() const override { return caret_.row; }
 
@@ -106,6 +108,10 @@ public:
     Rect GetMargins() const;
     int GetEffect() const;
     void SetEffect(ObjectView& view, int v);
+    // The rows the paragraph setters act on while the box is edited: those
+    // of the selection (or the caret's row) widened to whole paragraphs.
+    // {-1, -1} without rows or caret.
+    std::pair<int, int> SelectedParagraphRows() const;
     // Calls SetAttribute on every run of every row; with no rows sets the
     // typing attribute.
     void ApplyAttributeToAll(ObjectView& view, int code, int value);

@@ -4,6 +4,9 @@
 #include "component/model/protection.h"
 #include "component/model/tamsel_data.h"
 #include "component/model/work_form.h"
+#include "component/table/formula_refs.h"
+#include "component/table/table_cell.h"
+#include "component/table/table_frame.h"
 #include "component/view/document_session.h"
 #include "component/view/view_commands.h"
 #include "component/view/work_form_tabs.h"
@@ -35,17 +38,6 @@ int IndexOf(const CTamselData& data, const CWorkForm* workForm)
     return -1;
 }
 
-// The menu text of a frame command, from the command table.
-QString MenuText(int id)
-{
-    const ViewCommand* command = FindViewCommand(id);
-    if (!command)
-        return {};
-    const QStringList texts = QString::fromUtf8(command->menuText).split(QLatin1Char('|'));
-    const int at = id - command->first;
-    return at < texts.size() ? texts[at] : QString();
-}
-
 } // namespace
 
 COFrame::COFrame(DocumentSession& session, QWidget* parent) : QWidget(parent), session_(session)
@@ -55,6 +47,8 @@ COFrame::COFrame(DocumentSession& session, QWidget* parent) : QWidget(parent), s
     setBackgroundRole(QPalette::Button);
     hRuler_ = new Ruler(Qt::Horizontal, this);
     vRuler_ = new Ruler(Qt::Vertical, this);
+    hRuler_->tablePressed = [this](bool corner, int at, bool ctrl) { RulerTablePressed(Qt::Horizontal, corner, at, ctrl); };
+    vRuler_->tablePressed = [this](bool corner, int at, bool ctrl) { RulerTablePressed(Qt::Vertical, corner, at, ctrl); };
     hBar_ = new QScrollBar(Qt::Horizontal, this);
     vBar_ = new QScrollBar(Qt::Vertical, this);
     hBar_->setObjectName(QStringLiteral("scrollbar-0xEA00"));
@@ -103,6 +97,8 @@ CTableView* COFrame::MakeView(int workFormIndex)
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->SetContextMenuMode(contextMenuMode_);
+    if (menuChooser_)
+        view->SetMenuChooser(menuChooser_);
     view->SetEventSink([this](int event, int value, const QString& text) {
         if (event == -1 || event == 0 || event == 2)
             RefreshRulers();
@@ -251,6 +247,13 @@ bool COFrame::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+CTableFrame* COFrame::RulerTable() const
+{
+    // The rulers follow a table selected on its own on the page.
+    auto* table = shown_ ? dynamic_cast<CTableFrame*>(shown_->SelectedObject()) : nullptr;
+    return table && table->RowCount() > 0 && !table->GetParent() ? table : nullptr;
+}
+
 void COFrame::RefreshRulers()
 {
     if (!shown_ || !shown_->IsReady())
@@ -258,22 +261,86 @@ void COFrame::RefreshRulers()
     const CWorkForm* workForm = shown_->WorkForm();
     const Rect page = shown_->PageWindowRect(shown_->CurrentPage());
     const QPoint origin = shown_->viewport()->mapTo(this, QPoint(page.left, page.top));
-    const Rect margins = workForm->GetMargins();
     const Size size = workForm->GetPageSize();
+    const Rect margins = workForm->GetMargins();
+    const CTableFrame* table = RulerTable();
+    // The printable area, or the selected table's rectangle.
+    const Rect area = table ? table->GetBounds().Normalized()
+                            : Rect{margins.left, margins.top, size.cx - margins.right, size.cy - margins.bottom};
     const int zoom = shown_->Zoom(), dpi = shown_->Dpi();
     auto px = [&](int v) { return DocToDevice(v, zoom, dpi); };
     RulerPlacement h;
     h.pageStart = origin.x() - hRuler_->x();
-    h.printStart = h.pageStart + px(margins.left);
-    h.printEnd = h.pageStart + px(size.cx - margins.right);
+    h.printStart = h.pageStart + px(area.left);
+    h.printEnd = h.pageStart + px(area.right);
     h.zoom = zoom;
     h.dpi = dpi;
     RulerPlacement v = h;
     v.pageStart = origin.y() - vRuler_->y();
-    v.printStart = v.pageStart + px(margins.top);
-    v.printEnd = v.pageStart + px(size.cy - margins.bottom);
+    v.printStart = v.pageStart + px(area.top);
+    v.printEnd = v.pageStart + px(area.bottom);
     hRuler_->Place(h);
     vRuler_->Place(v);
+
+    std::vector<RulerBox> columns, rows;
+    if (table) {
+        const Rect spanned = table->SelectionRect();
+        const bool anySelected = !table->Selection().empty();
+        const bool header = hRuler_->Mode() == RulerMode::TableHeader;
+        for (int i = 0; i < table->ColumnCount(); ++i) {
+            const int left = area.left + table->ColumnLeft(i), right = left + table->ColumnLineWidth(i);
+            QString label = ColumnLetters(i).ToQString();
+            if (header)
+                if (const CTableCell* top = table->CellAt(0, i))
+                    if (const QString text = top->GetText().ToQString().remove(QLatin1Char('\r')); !text.isEmpty())
+                        label = text;
+            const bool selected = anySelected && table->ColumnLeft(i) < spanned.right &&
+                                  table->ColumnLeft(i) + table->ColumnLineWidth(i) > spanned.left;
+            columns.push_back({h.pageStart + px(left), h.pageStart + px(right), label, selected});
+        }
+        for (int i = 0; i < table->RowCount(); ++i) {
+            const int top = area.top + table->RowTop(i), bottom = top + table->RowLineHeight(i);
+            const bool selected = anySelected && table->RowTop(i) < spanned.bottom &&
+                                  table->RowTop(i) + table->RowLineHeight(i) > spanned.top;
+            rows.push_back({v.pageStart + px(top), v.pageStart + px(bottom), QString::number(i + 1), selected});
+        }
+    }
+    hRuler_->SetTable(table != nullptr, std::move(columns));
+    vRuler_->SetTable(table != nullptr, std::move(rows));
+}
+
+void COFrame::RulerTablePressed(Qt::Orientation orientation, bool corner, int position, bool ctrl)
+{
+    CTableFrame* table = RulerTable();
+    if (!table)
+        return;
+    const int lastRow = table->RowCount() - 1, lastColumn = table->ColumnCount() - 1;
+    if (corner) {
+        table->SelectBlock(0, 0, lastRow, lastColumn);
+    } else {
+        const bool horizontal = orientation == Qt::Horizontal;
+        const RulerPlacement& at = (horizontal ? hRuler_ : vRuler_)->Placement();
+        const Rect bounds = table->GetBounds().Normalized();
+        const int doc = DeviceToDoc(position - at.pageStart, at.zoom, at.dpi) - (horizontal ? bounds.left : bounds.top);
+        const int line = horizontal ? table->ColumnIndexAt(doc) : table->RowIndexAt(doc);
+        if (line < 0)
+            return;
+        int first = line, last = line;
+        // With Ctrl the selection grows to take the line in.
+        if (ctrl && !table->Selection().empty()) {
+            const Rect spanned = table->SelectionRect();
+            const int from = horizontal ? table->ColumnIndexAt(spanned.left) : table->RowIndexAt(spanned.top);
+            const int to = horizontal ? table->ColumnIndexAt(spanned.right - 1) : table->RowIndexAt(spanned.bottom - 1);
+            first = std::min(first, std::max(0, from));
+            last = std::max(last, to);
+        }
+        if (horizontal)
+            table->SelectBlock(0, first, lastRow, last);
+        else
+            table->SelectBlock(first, 0, last, lastColumn);
+    }
+    table->Invalidate(*shown_, true);
+    RefreshRulers();
 }
 
 void COFrame::SetRulerShown(Qt::Orientation orientation, bool shown)
@@ -293,6 +360,14 @@ void COFrame::SetContextMenuMode(int mode)
     for (const ViewEntry& entry : views_)
         if (entry.view)
             entry.view->SetContextMenuMode(mode);
+}
+
+void COFrame::SetMenuChooser(CTableView::MenuChooser chooser)
+{
+    menuChooser_ = std::move(chooser);
+    for (const ViewEntry& entry : views_)
+        if (entry.view)
+            entry.view->SetMenuChooser(menuChooser_);
 }
 
 void COFrame::SetEventSink(CTableView::EventSink sink)
@@ -366,7 +441,7 @@ bool COFrame::CommandEnabled(int id) const
     case kRulerLabels:
     case kRulerTableHeader:
         // The table modes need a selected table.
-        return false;
+        return hRuler_->HasTable();
     case kHorizontalRuler:
     case kVerticalRuler:
     case kRulerScale:
@@ -408,9 +483,16 @@ bool COFrame::Command(int id)
         return true;
     }
     case kRulerScale:
-        hRuler_->SetMode(RulerMode::Scale);
-        vRuler_->SetMode(RulerMode::Scale);
+    case kRulerLabels:
+    case kRulerTableHeader: {
+        const RulerMode mode = id == kRulerScale ? RulerMode::Scale
+                               : id == kRulerLabels ? RulerMode::Labels
+                                                    : RulerMode::TableHeader;
+        hRuler_->SetMode(mode);
+        vRuler_->SetMode(mode);
+        RefreshRulers();
         return true;
+    }
     case kInsertWorkFormBefore: return !InsertWorkForm(WorkFormPosition::Before).isEmpty();
     case kInsertWorkFormAfter: return !InsertWorkForm(WorkFormPosition::After).isEmpty();
     case kInsertWorkFormAtEnd: return !InsertWorkForm(WorkFormPosition::AtEnd).isEmpty();
@@ -599,13 +681,13 @@ void COFrame::ShowTabMenu(QPoint global)
         item->setChecked(CommandChecked(id));
     };
     for (int id : {kInsertWorkFormBefore, kInsertWorkFormAfter, kInsertWorkFormAtEnd})
-        add(menu, MenuText(id), id);
+        add(menu, ViewCommandMenuText(id), id);
     menu.addSeparator();
     for (int id : {kCopyWorkForm, kPasteWorkFormAtEnd, kPasteWorkFormBefore, kPasteWorkFormAfter})
-        add(menu, MenuText(id), id);
+        add(menu, ViewCommandMenuText(id), id);
     menu.addSeparator();
     for (int id : {kDeleteWorkForm, kRenameWorkForm})
-        add(menu, MenuText(id), id);
+        add(menu, ViewCommandMenuText(id), id);
     const CTamselData& data = session_.Data();
     if (data.GetWorkFormCount() > 5) {
         menu.addSeparator();

@@ -22,6 +22,7 @@ class QScrollBar;
 
 namespace lanmo {
 
+class CTableFrame;
 class CWorkForm;
 class DocumentSession;
 class WorkFormTabs;
@@ -80,13 +81,19 @@ public:
     // The rulers. The ruler commands also write the state to the profile.
     void SetRulerShown(Qt::Orientation orientation, bool shown);
     bool RulerShown(Qt::Orientation orientation) const;
-    // Refreshes the rulers from the shown view's page, zoom and scroll.
+    // Refreshes the rulers from the shown view's page, zoom and scroll, and
+    // from the selected table (its rectangle, columns and rows).
     void RefreshRulers();
+    // The table the rulers follow: the selected object when it is a table
+    // with rows standing on the page; null otherwise.
+    CTableFrame* RulerTable() const;
 
     // The host's settings handed to every view, present and future.
     void SetTabMenuEnabled(bool on) { tabMenu_ = on; }
     bool TabMenuEnabled() const { return tabMenu_; }
     void SetContextMenuMode(int mode);
+    // How every view, present and future, chooses from its context menu.
+    void SetMenuChooser(CTableView::MenuChooser chooser);
     void SetEventSink(CTableView::EventSink sink);
     // Sees every key pressed in a view first; true when the host took it.
     void SetKeyFilter(std::function<bool(int qtKey)> filter) { keyFilter_ = std::move(filter); }
@@ -116,6 +123,9 @@ private:
     void SyncScrollBars();
     void DropView(const CWorkForm* workForm);
     bool Protected() const;
+    // A press on a ruler in a table mode: the whole table, or the column or
+    // row at that position (Ctrl: the selection grows to it).
+    void RulerTablePressed(Qt::Orientation orientation, bool corner, int position, bool ctrl);
     bool ClipboardHasWorkForm() const;
 
     DocumentSession& session_;
@@ -132,6 +142,7 @@ private:
     bool vRulerShown_ = true;
     bool tabMenu_ = true;
     int contextMenuMode_ = 1;
+    CTableView::MenuChooser menuChooser_;
     CTableView::EventSink events_;
     std::function<bool(int)> keyFilter_;
     TabMenuChooser chooseTabMenu_;

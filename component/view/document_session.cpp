@@ -4,6 +4,7 @@
 #include "component/model/password.h"
 #include "component/model/protection.h"
 #include "component/model/xml_import.h"
+#include "component/table/table_formulas.h"
 #include "component/view/document_doc_converter.h"
 #include "component/view/file_extension.h"
 #include "platform/profile.h"
@@ -80,6 +81,13 @@ DocumentSession::DocumentSession(DocumentDialogs* dialogs, DocumentHost* host)
 }
 
 DocumentSession::~DocumentSession() = default;
+
+DocumentFormulas& DocumentSession::Formulas()
+{
+    if (!formulas_)
+        formulas_ = std::make_unique<DocumentFormulas>(data_);
+    return *formulas_;
+}
 
 void DocumentSession::SetDialogs(DocumentDialogs* dialogs)
 {

@@ -15,6 +15,8 @@
 
 namespace lanmo {
 
+class DocumentFormulas;
+
 // What the flows tell the frame, the view and the host program.
 class DocumentHost {
 public:
@@ -59,6 +61,9 @@ public:
     void SetDialogs(DocumentDialogs* dialogs);
     FtpSettings& Ftp() { return ftp_; }
     void MarkModified() { data_.SetModified(true); }
+    // The formula engine of the document (its index follows the document's
+    // tables by itself, also after another document was loaded).
+    DocumentFormulas& Formulas();
 
     // File operations.
     bool OpenDocument(const QString& path, const QString& password = {}, bool askForPath = true,
@@ -107,6 +112,7 @@ private:
     QString errorText_;
     FtpSettings ftp_;
     int currentPage_ = 0;
+    std::unique_ptr<DocumentFormulas> formulas_;
 };
 
 } // namespace lanmo

@@ -103,10 +103,7 @@ PageSetupData FillPageSetupData(const CWorkForm& workForm)
     data.footerMm = workForm.m_footerDistance / 10;
     data.columns = workForm.m_columnCount;
     data.gapMm = workForm.m_columnGap / 10;
-    if (const CTextObj* body = FirstBodyText(workForm)) {
-        data.drawRules = body->BoxAttributes().ruledLines != 0;
-        data.ruleColor = body->BoxAttributes().ruledLineColor;
-    }
+    data.drawRules = BodyTextRuled(workForm, &data.ruleColor);
     return data;
 }
 
@@ -133,16 +130,29 @@ bool ApplyPageSetupData(CWorkForm& workForm, const PageSetupData& data, ObjectVi
     workForm.m_footerDistance = data.footerMm * 10;
     workForm.m_columnCount = data.columns;
     workForm.m_columnGap = data.StoredGap();
+    PageSetupChanged(workForm, data.drawRules, data.ruleColor, view);
+    return true;
+}
+
+bool BodyTextRuled(const CWorkForm& workForm, uint32_t* colour)
+{
+    const CTextObj* body = FirstBodyText(workForm);
+    if (colour)
+        *colour = body ? body->BoxAttributes().ruledLineColor : 0;
+    return body && body->BoxAttributes().ruledLines != 0;
+}
+
+void PageSetupChanged(CWorkForm& workForm, bool drawRules, uint32_t ruleColor, ObjectView& view)
+{
     for (int i = 0; i < workForm.GetPageCount(); ++i)
         workForm.BuildColumnTexts(*workForm.GetPage(i));
     workForm.RelinkBodyText();
     if (CTextObj* body = FirstBodyText(workForm)) {
-        body->BoxAttributes().ruledLines = data.drawRules ? 1 : 0;
-        body->BoxAttributes().ruledLineColor = data.ruleColor;
+        body->BoxAttributes().ruledLines = drawRules ? 1 : 0;
+        body->BoxAttributes().ruledLineColor = ruleColor;
     }
     ReflowWorkFormText(workForm, view);
     view.MarkModified();
-    return true;
 }
 
 bool PageSetupCommand(CWorkForm& workForm, ObjectView& view, const std::function<bool(PageSetupData&)>& dialog,

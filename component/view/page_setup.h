@@ -62,6 +62,13 @@ PageSetupData FillPageSetupData(const CWorkForm& workForm);
 // through `view`. Refused (false) for data that Check refuses.
 bool ApplyPageSetupData(CWorkForm& workForm, const PageSetupData& data, ObjectView& view);
 
+// What follows any change of a work form's page setup (OK of the dialog,
+// its undo): every page's column texts rebuilt, the ruled lines of the body
+// text set, the text reflowed through `view` and the document modified.
+void PageSetupChanged(CWorkForm& workForm, bool drawRules, uint32_t ruleColor, ObjectView& view);
+// Whether the body text draws ruled lines, and (into `colour`) their colour.
+bool BodyTextRuled(const CWorkForm& workForm, uint32_t* colour);
+
 // The page-setup command (2873): nothing while the document is protected;
 // otherwise the dialog (`dialog`, RunPageSetupDialog in the editor) and on
 // OK the work form's undo step (`recordUndo`, before anything changes) and

@@ -17,12 +17,10 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -339,47 +337,6 @@ bool PrintWorkForm(const CWorkForm& workForm, ObjectView& source, PrintSettings&
     if (!result.error.isEmpty())
         ShowMessage(result.error, ComponentCaption(), PromptIcon::Error);
     return result.ok;
-}
-
-bool ShowPrintPreview(const CWorkForm& workForm, ObjectView& source, PrintSettings& settings, int currentPage,
-                      const PrintRequest& request, QWidget* parent)
-{
-    PrintRequest preview = request;
-    preview.preview = true;
-    PrintJob job(workForm, source, settings, currentPage);
-    if (!job.Prepare(preview)) {
-        EndPrintSettings(settings, true);
-        return false;
-    }
-    QPrinter& printer = ApplicationPrinter();
-    printer.setFullPage(true);
-    printer.setPageLayout(job.Layout());
-    QDialog window(parent);
-    window.setWindowTitle(QStringLiteral("预览窗口"));
-    auto* layout = new QVBoxLayout(&window);
-    auto* view = new QPrintPreviewWidget(&printer, &window);
-    layout->addWidget(view);
-    QObject::connect(view, &QPrintPreviewWidget::paintRequested, &window, [&job](QPrinter* target) {
-        const int dpi = target->resolution();
-        job.Begin(DeviceOf(*target, dpi));
-        QPainter painter(target);
-        int sheets = 0;
-        for (int page : JobPageOrder(job.Range())) {
-            if (sheets++ > 0)
-                target->newPage();
-            DrawContext dc(painter, DeviceKind::Preview, dpi, 100);
-            job.PrintPage(dc, page);
-        }
-    });
-    // Page Up and Page Down turn the pages.
-    auto* up = new QShortcut(QKeySequence(Qt::Key_PageUp), &window);
-    auto* down = new QShortcut(QKeySequence(Qt::Key_PageDown), &window);
-    QObject::connect(up, &QShortcut::activated, view, [view] { view->setCurrentPage(view->currentPage() - 1); });
-    QObject::connect(down, &QShortcut::activated, view, [view] { view->setCurrentPage(view->currentPage() + 1); });
-    window.showMaximized();
-    window.exec();
-    job.End(true);
-    return true;
 }
 
 } // namespace lanmo

@@ -100,10 +100,4 @@ private:
 bool PrintWorkForm(const CWorkForm& workForm, ObjectView& source, PrintSettings& settings, int currentPage,
                    const QString& documentName, const PrintRequest& request, PrintProgress* progress);
 
-// The preview window "预览窗口": the job drawn into Qt's print preview,
-// Page Up and Page Down turning the pages; the settings' end-preview runs
-// when it closes.
-bool ShowPrintPreview(const CWorkForm& workForm, ObjectView& source, PrintSettings& settings, int currentPage,
-                      const PrintRequest& request, QWidget* parent = nullptr);
-
 } // namespace lanmo

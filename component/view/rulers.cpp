@@ -2,7 +2,9 @@
 
 #include "platform/muldiv.h"
 
+#include <QApplication>
 #include <QFontInfo>
+#include <QMouseEvent>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -114,9 +116,72 @@ RulerTicks Ruler::Ticks() const
     return ChooseRulerTicks(unit_, t, p);
 }
 
+bool Ruler::SetTable(bool table, std::vector<RulerBox> boxes)
+{
+    if (table == table_ && boxes == boxes_)
+        return false;
+    table_ = table;
+    boxes_ = std::move(boxes);
+    if (!table_)
+        cornerDown_ = false;
+    update();
+    return true;
+}
+
+void Ruler::mousePressEvent(QMouseEvent* event)
+{
+    if (!ShowsTable() || event->button() != Qt::LeftButton || !tablePressed)
+        return QWidget::mousePressEvent(event);
+    const QPoint p = event->position().toPoint();
+    const int thickness = orientation_ == Qt::Horizontal ? height() : width();
+    const int along = orientation_ == Qt::Horizontal ? p.x() : p.y();
+    // The small square at the ruler's start selects the whole table.
+    cornerDown_ = p.x() >= 3 && p.y() >= 3 && p.x() <= thickness - 3 && p.y() <= thickness - 3;
+    update();
+    tablePressed(cornerDown_, along, event->modifiers() & Qt::ControlModifier);
+}
+
+void Ruler::PaintTable(QPainter& painter)
+{
+    const bool horizontal = orientation_ == Qt::Horizontal;
+    const int across = horizontal ? height() : width();
+    const QPalette& colours = palette();
+    painter.fillRect(rect(), colours.color(QPalette::Button));
+    auto edge = [&](const QRect& r, bool sunken) {
+        const QColor light = colours.color(QPalette::Light), dark = colours.color(QPalette::Dark);
+        painter.setPen(sunken ? dark : light);
+        painter.drawLine(r.topLeft(), r.topRight());
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+        painter.setPen(sunken ? light : dark);
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+        painter.drawLine(r.topRight(), r.bottomRight());
+    };
+    for (const RulerBox& box : boxes_) {
+        const int length = box.end - box.start;
+        if (length <= 0)
+            continue;
+        const QRect r = horizontal ? QRect(box.start, 0, length, across) : QRect(0, box.start, across, length);
+        if (!r.intersects(rect()))
+            continue;
+        painter.fillRect(r, colours.color(QPalette::Button));
+        painter.setFont(box.selected ? QApplication::font() : font());
+        painter.setPen(colours.color(QPalette::ButtonText));
+        painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, box.label);
+        edge(r.adjusted(0, 0, -1, -1), box.selected);
+    }
+    // The corner square that selects the whole table.
+    const QRect corner(3, 3, across - 6, across - 6);
+    if (corner.width() > 0)
+        edge(corner, cornerDown_);
+}
+
 void Ruler::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    if (ShowsTable()) {
+        PaintTable(painter);
+        return;
+    }
     const bool horizontal = orientation_ == Qt::Horizontal;
     const int length = horizontal ? width() : height();
     const int across = horizontal ? height() : width();

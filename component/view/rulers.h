@@ -4,9 +4,14 @@
 // the current page's printable area in the window colour and the rest in the
 // shadow colour, with ticks and labels in the ruler's unit counted from the
 // printable area's start. The table modes (column letters or the header row,
-// row numbers) need a selected table and are offered only then.
+// row numbers) need a selected table and are offered only then; without one
+// a ruler in a table mode paints the scale.
 
+#include <QString>
 #include <QWidget>
+
+#include <functional>
+#include <vector>
 
 namespace lanmo {
 
@@ -44,6 +49,17 @@ struct RulerPlacement {
     bool operator==(const RulerPlacement&) const = default;
 };
 
+// One box of the table modes: a column line of the current table (on the
+// horizontal ruler) or a row line (on the vertical one), in the ruler's
+// pixels along its length, with its label.
+struct RulerBox {
+    int start = 0;
+    int end = 0;
+    QString label;          // column letters, the header cell's text, or the row number
+    bool selected = false;  // the current cell selection spans this line
+    bool operator==(const RulerBox&) const = default;
+};
+
 class Ruler : public QWidget {
     Q_OBJECT
 public:
@@ -62,15 +78,31 @@ public:
     RulerMode Mode() const { return mode_; }
     // The ticks chosen for the current placement.
     RulerTicks Ticks() const;
+    // The table flag (a table with rows is the selected object) and the
+    // boxes of the table modes; repaints only when something changed.
+    bool SetTable(bool table, std::vector<RulerBox> boxes);
+    bool HasTable() const { return table_; }
+    const std::vector<RulerBox>& Boxes() const { return boxes_; }
+    // Whether the table modes paint now (a table mode with the table flag).
+    bool ShowsTable() const { return table_ && mode_ != RulerMode::Scale; }
+    // A press in the table modes: on the start corner's square, or at a
+    // position along the ruler (pixels), with Ctrl held or not.
+    std::function<void(bool corner, int position, bool ctrl)> tablePressed;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void PaintTable(QPainter& painter);
+
     Qt::Orientation orientation_;
     RulerPlacement placement_;
     RulerUnit unit_ = RulerUnit::Millimetres;
     RulerMode mode_ = RulerMode::Scale;
+    bool table_ = false;
+    std::vector<RulerBox> boxes_;
+    bool cornerDown_ = false;
 };
 
 } // namespace lanmo

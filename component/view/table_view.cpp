@@ -5,8 +5,14 @@
 #include "component/model/table_page.h"
 #include "component/model/tamsel_data.h"
 #include "component/model/work_form.h"
+#include "component/table/table_formulas.h"
+#include "component/table/table_frame.h"
+#include "component/table/table_cell.h"
+#include "component/table/table_frame.h"
 #include "component/text/text_obj.h"
+#include "component/view/decoration_commands.h"
 #include "component/view/document_session.h"
+#include "component/view/formula_dialog.h"
 #include "component/view/page_painter.h"
 #include "component/view/remote_fetch.h"
 #include "component/view/undo_manager.h"
@@ -118,6 +124,31 @@ std::pair<int64_t, int64_t> EditedRange(const CTextObj& box, int direction, int6
     return covered > 0 ? std::pair{at(a), at(std::min(a + covered, length))} : std::pair{a, a};
 }
 
+// The text being edited inside a selected object: a text frame, or the
+// current cell of a table (its rows measured from the cell's corner and
+// moved down by its vertical alignment), with where the text's corner lies
+// on the page. Nothing for objects that stand in text.
+struct EditedText {
+    CTextObj* box = nullptr;
+    Point origin;
+};
+std::optional<EditedText> EditedObjectText(CBasicObj* obj)
+{
+    if (!obj || obj->GetEditMode() == 0 || obj->GetParent())
+        return std::nullopt;
+    const Rect b = obj->GetBounds().Normalized();
+    if (auto* table = dynamic_cast<CTableFrame*>(obj)) {
+        CTableCell* cell = table->CurrentCell();
+        if (!cell || cell->GetEditMode() == 0)
+            return std::nullopt;
+        const Rect c = cell->GetBounds().Normalized();
+        return EditedText{cell, {b.left + c.left, b.top + c.top + cell->TextOffset()}};
+    }
+    if (auto* text = dynamic_cast<CTextObj*>(obj))
+        return EditedText{text, {b.left, b.top}};
+    return std::nullopt;
+}
+
 } // namespace
 
 ViewSettings ViewSettings::FromProfile()
@@ -183,8 +214,13 @@ CTableView::CTableView(DocumentSession& session, QWidget* parent)
     });
     chooseMenu_ = [this](const QStringList& items, QPoint at) -> std::optional<int> {
         QMenu menu(this);
-        for (int i = 0; i < items.size(); ++i)
-            menu.addAction(items[i])->setData(i);
+        // An empty text stands for a separator.
+        for (int i = 0; i < items.size(); ++i) {
+            if (items[i].isEmpty())
+                menu.addSeparator();
+            else
+                menu.addAction(items[i])->setData(i);
+        }
         const QAction* chosen = menu.exec(viewport()->mapToGlobal(at));
         if (!chosen)
             return std::nullopt;
@@ -207,10 +243,13 @@ bool CTableView::InitialUpdate(int workFormIndex)
     caret_.reset();
     preedit_.clear();
     workForm_ = session_.Data().GetWorkForm(workFormIndex);
-    if (!workForm_)
+    if (!workForm_) {
+        // Nothing to show: the main window is asked to close, once the
+        // caller has returned.
+        QMetaObject::invokeMethod(window(), &QWidget::close, Qt::QueuedConnection);
         return false;
-    if (QScreen* screen = this->screen())
-        dpi_ = std::max(1, int(screen->logicalDotsPerInchY() + 0.5));
+    }
+    ReadScreenDpi();
     currentPage_ = 0;
     for (const auto& page : workForm_->Pages())
         if (page && page->Objects().empty() && page->ColumnTexts().empty())
@@ -360,7 +399,12 @@ void CTableView::SetCurrentPage(int index)
 {
     if (!workForm_ || index < 0 || index >= workForm_->GetPageCount() || index == currentPage_)
         return;
+    // The outlines of the old and the new current page change colour.
+    if (pageOutline_)
+        viewport()->update(ToQRect(PageWindowRect(currentPage_)).adjusted(-2, -2, 2, 2));
     currentPage_ = index;
+    if (pageOutline_)
+        viewport()->update(ToQRect(PageWindowRect(currentPage_)).adjusted(-2, -2, 2, 2));
     if (session_.CurrentWorkForm() == workForm_)
         session_.SetCurrentPage(index);
 }
@@ -496,7 +540,7 @@ void CTableView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
     painter.fillRect(event->rect(), palette().color(QPalette::Dark));
-    if (!workForm_)
+    if (!workForm_ || paintingSuspended_)
         return;
     const Rect clip = ToRect(event->rect());
     std::vector<int> shown;
@@ -507,6 +551,17 @@ void CTableView::paintEvent(QPaintEvent* event)
     // The sheets first, then each page's objects with itself as the page.
     for (int i : shown) {
         const Rect r = PageWindowRect(i);
+        if (pageOutline_) {
+            // Each sheet framed just outside the page, the current one wider
+            // and in colour.
+            const bool current = i == currentPage_;
+            const int width = current ? 2 : 1;
+            painter.fillRect(ToQRect(r).adjusted(-width, -width, width, width),
+                             ToQColor(current ? 0xA00000 : 0x000000));
+            painter.fillRect(ToQRect(r), Qt::white);
+            if (!outlineBackground_)
+                continue;
+        }
         DrawContext::Saver keep(dc);
         dc.MoveOrigin(r.left, r.top);
         PaintPageBackground(*workForm_, dc);
@@ -547,6 +602,35 @@ void CTableView::paintEvent(QPaintEvent* event)
     }
 }
 
+void CTableView::ReadScreenDpi()
+{
+    if (QScreen* screen = this->screen())
+        dpi_ = std::max(1, int(screen->logicalDotsPerInchY() + 0.5));
+}
+
+void CTableView::BeginPrinting()
+{
+    paintingSuspended_ = true;
+}
+
+void CTableView::EndPrinting()
+{
+    paintingSuspended_ = false;
+    ReadScreenDpi();
+    if (workForm_)
+        SetZoom(zoomMode_, zoom_);
+    viewport()->update();
+}
+
+void CTableView::SetPageOutlineMode(bool on, bool background)
+{
+    if (on == pageOutline_ && background == outlineBackground_)
+        return;
+    pageOutline_ = on;
+    outlineBackground_ = background;
+    viewport()->update();
+}
+
 void CTableView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
@@ -579,7 +663,16 @@ void CTableView::MarkModified() { session_.MarkModified(); }
 
 void CTableView::ReflowPageText(CTablePage& page) { page.ReflowText(*this); }
 
-void CTableView::RecordUndo(CBasicObj& obj) { undo_->RecordSnapshot(obj); }
+void CTableView::RecordUndo(CBasicObj& obj)
+{
+    // A cell is put back with its table: a step restores page objects.
+    CBasicObj* whole = &obj;
+    if (IsKindOfName(obj, "CTableCell") && obj.GetParent())
+        whole = obj.GetParent();
+    // Headers and footers belong to the work form, not to a page.
+    if (!RecordHeadFootSnapshot(*this, *whole))
+        undo_->RecordSnapshot(*whole);
+}
 
 void CTableView::Undo()
 {
@@ -658,8 +751,12 @@ void CTableView::ReflowText()
 
 void CTableView::Select(CBasicObj* obj)
 {
-    for (CBasicObj* old : selection_)
+    for (CBasicObj* old : selection_) {
+        // An object left while edited keeps what was typed (a cell formats it).
+        if (old != obj && old->GetEditMode() != 0)
+            old->EndEdit(*this);
         old->Invalidate(*this, true);
+    }
     selection_.clear();
     if (obj) {
         // A selected object belongs to the selection tool.
@@ -785,10 +882,37 @@ void CTableView::UserMenuItem(int index)
     Raise(15, index, caption);
 }
 
+void CTableView::Refresh()
+{
+    if (!workForm_)
+        return;
+    Arrange();
+    Raise(-1);
+}
+
 void CTableView::ReloadSettings()
 {
     settings_ = ViewSettings::FromProfile();
     undo_->SetLimit(settings_.maxUndoTimes);
+}
+
+DocumentFormulas& CTableView::Formulas()
+{
+    DocumentFormulas& formulas = session_.Formulas();
+    formulas.SetIterationLimit(settings_.maxIterriveCount);
+    return formulas;
+}
+
+void CTableView::CellEntersEditing(CBasicObj& cell)
+{
+    if (auto* c = dynamic_cast<CTableCell*>(&cell))
+        Formulas().EditStarted(*c);
+}
+
+bool CTableView::CellLeftEditing(CBasicObj& cell)
+{
+    auto* c = dynamic_cast<CTableCell*>(&cell);
+    return c && Formulas().EditEnded(*this, *c);
 }
 
 bool CTableView::RunCommand(int id)
@@ -858,9 +982,25 @@ void CTableView::ButtonDown(Point p, uint32_t flags, bool altDown)
         return;
     (void)altDown;
     const Point at = WindowToPage(p);
+    // The work form's header and footer take the clicks on themselves.
+    if (toolType_ == kSelectToolType && index >= 0 && HeadFootButtonDown(*this, flags, at)) {
+        UpdateCaret();
+        return;
+    }
     CBasicObj* hit = index >= 0 ? HitObject(at) : nullptr;
+    // While the formula dialog is open a click on a cell names it there.
+    if (hit && toolType_ == kSelectToolType && FormulaDialogTakesClick(*this, *hit, at))
+        return;
     if (toolType_ == kSelectToolType && textTool_ && !hit) {
         ClickText(at, flags & kMkShift);
+        return;
+    }
+    // An object being edited takes Shift-clicks inside itself (a table
+    // extends its cell selection).
+    if (hit && hit == SelectedObject() && hit->GetEditMode() != 0 && (flags & kMkShift) &&
+        toolType_ == kSelectToolType) {
+        hit->OnButtonDown(*this, flags, at);
+        UpdateCaret();
         return;
     }
     // The text tool hands a click on an object to the selection tool.
@@ -898,8 +1038,11 @@ void CTableView::ClickText(Point at, bool extend)
 
 void CTableView::SetSelection(std::vector<CBasicObj*> objects)
 {
-    for (CBasicObj* old : selection_)
+    for (CBasicObj* old : selection_) {
+        if (old->GetEditMode() != 0 && std::find(objects.begin(), objects.end(), old) == objects.end())
+            old->EndEdit(*this);
         old->Invalidate(*this, true);
+    }
     selection_ = std::move(objects);
     if (!selection_.empty())
         textTool_ = false;
@@ -939,7 +1082,8 @@ CTextObj* CTableView::BodyBoxAt(const CTablePage& page, Point at) const
 void CTableView::PlaceTextCaret(Point at, bool extend)
 {
     CTablePage* page = CurrentTablePage();
-    CTextObj* box = page ? BodyBoxAt(*page, at) : nullptr;
+    // A selection drawn in a header or footer stays in it.
+    CTextObj* box = extend && EditedHeadFoot(*this) ? editBox_ : page ? BodyBoxAt(*page, at) : nullptr;
     if (!box)
         return;
     if (editBox_ && editBox_ != box && editBox_->HasSelection()) {
@@ -1031,7 +1175,9 @@ void CTableView::mouseDoubleClickEvent(QMouseEvent* event)
     if (hit && protection == DocProtection::FillForm && !IsKindOfName(*hit, "CTableFrame") &&
         !IsKindOfName(*hit, "CTextFrame") && !IsKindOfName(*hit, "CTableChart"))
         return;
-    if (hit)
+    if (hit && FormulaCellDoubleClicked(*this, *hit, WindowToPage(p)))
+        ;   // a formula cell: its dates evaluated again, or its formula edited
+    else if (hit)
         hit->OnDoubleClick(*this, MouseFlags(event->buttons(), event->modifiers()), WindowToPage(p));
     else if (textTool_ && editBox_)
         PlaceTextCaret(WindowToPage(p), false);
@@ -1067,8 +1213,35 @@ UserMenu ReadUserMenu(const QString& name)
     return menu;
 }
 
+std::vector<ContextMenuItem> CTableView::OwnContextMenu()
+{
+    std::vector<ContextMenuItem> items;
+    // The edit commands that apply now, then what the one selected object
+    // adds (a separator and its own commands).
+    for (int id : {viewcmd::kCut, viewcmd::kCopy, viewcmd::kPaste, viewcmd::kDelete})
+        if (ViewCommandEnabled(*this, id))
+            items.push_back({id, GbkString::FromQString(ViewCommandMenuText(id)), false});
+    if (CBasicObj* obj = SelectedObject())
+        obj->AppendContextMenu(items);
+    while (!items.empty() && items.front().separator)
+        items.erase(items.begin());
+    return items;
+}
+
 void CTableView::ShowContextMenu(Point p)
 {
+    if (contextMenuMode_ == 1 && chooseMenu_) {
+        const std::vector<ContextMenuItem> items = OwnContextMenu();
+        if (items.empty())
+            return;
+        QStringList texts;
+        for (const ContextMenuItem& item : items)
+            texts << (item.separator ? QString() : item.text.ToQString());
+        if (const std::optional<int> chosen = chooseMenu_(texts, QPoint(p.x, p.y));
+            chosen && *chosen >= 0 && *chosen < int(items.size()) && !items[*chosen].separator)
+            RunCommand(items[*chosen].command);
+        return;
+    }
     if (contextMenuMode_ != 2 || !chooseMenu_)
         return;
     UserMenu menu = ReadUserMenu(userMenuFile_);
@@ -1234,6 +1407,12 @@ CTextObj* CTableView::TypingTarget()
     if (!editBox_) {
         CTablePage* page = CurrentTablePage();
         editBox_ = page ? BodyBoxAt(*page, {0, 0}) : nullptr;
+        // A box read from a file has no caret yet: typing starts at its
+        // beginning.
+        if (editBox_ && editBox_->Caret().IsNone()) {
+            editBox_->SetCaret(editBox_->NormalizeCaret({0, 0, 0}));
+            editBox_->SyncTypingAttributes();
+        }
     }
     return editBox_;
 }
@@ -1390,10 +1569,27 @@ void CTableView::UpdateCaret()
     std::optional<QRect> now;
     CTextObj* box = editBox_;
     CTablePage* page = box ? box->GetPage() : nullptr;
-    const int index = page && workForm_ ? workForm_->IndexOfPage(page) : -1;
-    if (box && textTool_ && index >= 0 && !box->HasSelection()) {
+    int index = page && workForm_ ? workForm_->IndexOfPage(page) : -1;
+    bool typing = box && textTool_;
+    std::optional<Point> origin;
+    // A header or footer being edited shows its caret on the current page.
+    if (CTextObj* frame = EditedHeadFoot(*this)) {
+        box = frame;
+        index = currentPage_;
+        typing = true;
+    } else if (!typing) {
+        // A text frame or a table cell being edited inside the selected object.
+        if (const std::optional<EditedText> edited = EditedObjectText(SelectedObject())) {
+            box = edited->box;
+            origin = edited->origin;
+            index = currentPage_;
+            typing = true;
+        }
+    }
+    if (typing && index >= 0 && !box->HasSelection()) {
         const Rect on = PageWindowRect(index);
-        const Rect bounds = box->GetBounds().Normalized();
+        const Rect box0 = box->GetBounds().Normalized();
+        const Rect bounds = origin ? box0.Offset(origin->x - box0.left, origin->y - box0.top) : box0;
         Point at;
         int height = 0;
         if (const auto place = box->CaretPlacement()) {

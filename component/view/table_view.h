@@ -10,6 +10,7 @@
 
 #include "component/model/object_view.h"
 #include "component/text/text_position.h"
+#include "component/view/print_settings.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -26,9 +27,11 @@ class QLabel;
 namespace lanmo {
 
 class CBasicObj;
+struct ContextMenuItem;
 class CTablePage;
 class CTextObj;
 class CWorkForm;
+class DocumentFormulas;
 class DocumentSession;
 class UndoManager;
 
@@ -85,7 +88,8 @@ public:
 
     // Shows work form `index` of the session's document (the initial
     // update): page 0 current, body-text boxes on pages without objects,
-    // the work form's zoom applied. False when there is no such work form.
+    // the work form's zoom applied. False when there is no such work form;
+    // the view's main window is then asked to close.
     bool InitialUpdate(int workFormIndex = 0);
     bool IsReady() const { return workForm_ != nullptr; }
     CWorkForm* WorkForm() const { return workForm_; }
@@ -93,6 +97,12 @@ public:
     const ViewSettings& Settings() const { return settings_; }
     // Reads the profile's settings again (after a user changed them).
     void ReloadSettings();
+    // After an edit made from outside (the host, the frame): pages arranged
+    // again for the work form's page count, the caret placed, the window
+    // repainted and the command states refreshed.
+    void Refresh();
+    // The document's formula engine, with this view's iteration limit.
+    DocumentFormulas& Formulas();
 
     // --- Zoom and desk --------------------------------------------------------
     void SetZoom(int mode, int value);
@@ -116,6 +126,8 @@ public:
     // A window point in 0.1 mm on the current page.
     Point WindowToPage(Point windowPoint) const;
     Point PageToWindow(Point pagePoint) const;
+    // Where the mouse was last seen, in 0.1 mm on the current page.
+    Point LastMousePoint() const { return WindowToPage(lastMouse_); }
 
     // --- Scrolling -----------------------------------------------------------
     int ScrollY() const { return scrollY_; }
@@ -155,8 +167,9 @@ public:
     // The host's context-menu setting (1 own menu, 2 user menu file, else none).
     void SetContextMenuMode(int mode) { contextMenuMode_ = mode; }
     void SetUserMenuFile(const QString& path) { userMenuFile_ = path; }
-    // Chooses an item from a popup menu of `items` at a window point; the
-    // default pops up a real menu. Returns the index or nothing.
+    // Chooses an item from a popup menu of `items` (an empty text: a
+    // separator) at a window point; the default pops up a real menu. Returns
+    // the index or nothing.
     using MenuChooser = std::function<std::optional<int>(const QStringList& items, QPoint at)>;
     void SetMenuChooser(MenuChooser chooser) { chooseMenu_ = std::move(chooser); }
     // Receives the component events (numbers as the host sees them) and the
@@ -169,11 +182,13 @@ public:
     int Zoom() const override { return zoom_; }
     int Dpi() const override { return dpi_; }
     void InvalidateDeviceRect(const Rect& deviceRect) override;
-    bool ShowsSelection() const override { return true; }
+    bool ShowsSelection() const override { return !pageOutline_; }
     bool IsSelected(const CBasicObj& obj) const override;
     DocProtection Protection() const override;
     void MarkModified() override;
     void ReflowPageText(CTablePage& page) override;
+    void CellEntersEditing(CBasicObj& cell) override;
+    bool CellLeftEditing(CBasicObj& cell) override;
     void SelectAndClick(CBasicObj& obj, uint32_t flags, Point point) override;
     // An object snapshot step (body text records its own edit steps).
     void RecordUndo(CBasicObj& obj) override;
@@ -192,6 +207,23 @@ public:
     void PlaceBodyCaret(CTextObj& box, int64_t offset);
     // The text tool lets go of its box (its page may be going away).
     void LeaveBodyText();
+
+    // --- Printing and preview -------------------------------------------------
+    // A print job or a preview is running: the job draws the pages through its
+    // own output view, and this window paints nothing (the desk only) until
+    // EndPrinting, which reads the screen's resolution again, resumes
+    // painting and repaints everything.
+    void BeginPrinting();
+    void EndPrinting();
+    bool PaintingSuspended() const { return paintingSuspended_; }
+    // Page-outline mode (the window behind a preview): every sheet white and
+    // framed 1 pixel black, the current page 2 pixels in 0xA00000, no
+    // selection handles; the page colour, picture and watermark only with
+    // `background` (the page-background print setting).
+    void SetPageOutlineMode(bool on, bool background = false);
+    bool PageOutlineMode() const { return pageOutline_; }
+    // The view's print settings (print_settings.h), kept as long as the view.
+    PrintSettings& Printing() { return printSettings_; }
 
     // What the control's page-view seam asks of the shown view.
     void Command(int id) { RunCommand(id); }
@@ -229,6 +261,10 @@ public:
     void DeleteCurrentPage();
     // Item `index` of the user menu was chosen: the host hears of it.
     void UserMenuItem(int index);
+    // The component's own context menu (context-menu setting 1) for the
+    // selection now: the edit commands that apply, then the items the one
+    // selected object adds.
+    std::vector<ContextMenuItem> OwnContextMenu();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -249,6 +285,7 @@ protected:
 private:
     void Arrange();
     void UpdateScrollBars();
+    void ReadScreenDpi();
     void ApplyVerticalScroll(int y);
     int ViewportWidth() const;
     int ViewportHeight() const;
@@ -295,6 +332,10 @@ private:
     int scrollX_ = 0, scrollY_ = 0;
     int ratio_ = 1;
     bool arranging_ = false;
+    bool paintingSuspended_ = false;
+    bool pageOutline_ = false;
+    bool outlineBackground_ = false;
+    PrintSettings printSettings_;
 
     std::vector<CBasicObj*> selection_;
     bool textTool_ = true;

@@ -167,6 +167,16 @@ bool UndoManager::RecordPageRemoved(std::unique_ptr<CTablePage> page, int index,
     return RecordStep(std::make_unique<PageStep>(false, nullptr, std::move(page), index), mode);
 }
 
+bool UndoManager::RecordStacking(const CTablePage& page, int mode)
+{
+    std::vector<CBasicObj*> order;
+    for (const auto& obj : page.Objects())
+        order.push_back(obj.get());
+    if (order.size() < 2)
+        return false;
+    return RecordStep(std::make_unique<StackingStep>(std::move(order)), mode);
+}
+
 std::unique_ptr<BodyEditStep> UndoManager::CaptureBodyEdit(const CTextObj& box, int64_t from, int64_t to)
 {
     const CWorkForm* wf = WorkForm();
@@ -212,6 +222,17 @@ bool UndoManager::RecordRunAttributes(const CTextObj& box, int64_t from, int64_t
     if (runs.empty())
         return false;
     return RecordStep(std::make_unique<RunAttributesStep>(base + from, base + to, std::move(runs)), mode);
+}
+
+bool UndoManager::RecordRowAttributes(const CTextObj& box, int first, int last, int mode)
+{
+    const CWorkForm* wf = WorkForm();
+    if (!wf || BodyChainOffset(*wf, box) < 0)
+        return false;
+    std::vector<CUndoRowAttribData> rows = CaptureRowAttributes(*wf, box, first, last);
+    if (rows.empty())
+        return false;
+    return RecordStep(std::make_unique<RowAttributesStep>(std::move(rows)), mode);
 }
 
 bool UndoManager::CanUndo() const { return !undo_.empty() && !view_.Session().IsReadOnly(); }

@@ -22,8 +22,10 @@
 //   RecordSnapshot(object)        any other change to one object (properties,
 //       attributes, text of a text box that is not body text): a clone.
 //   RecordPageRemoved(page, index) a page that left the work form.
+//   RecordStacking(page)          the order of a page's objects.
 //   CaptureBodyEdit / RecordBodyEdit  an edit of the body text (below).
 //   RecordRunAttributes(box, from, to)  attributes of body text about to change.
+//   RecordRowAttributes(box, first, last)  paragraph attributes of body rows.
 // Each returns false when nothing was recorded (nothing to capture, a limit
 // of 0). Mode: kNewAction (the default) also clears the redo list.
 
@@ -94,6 +96,8 @@ public:
     bool RecordBounds(const std::vector<CBasicObj*>& objects, int mode = kNewAction);
     bool RecordSnapshot(CBasicObj& object, int mode = kNewAction);
     bool RecordPageRemoved(std::unique_ptr<CTablePage> page, int index, int mode = kNewAction);
+    // The stacking order of a page's objects, about to change.
+    bool RecordStacking(const CTablePage& page, int mode = kNewAction);
     // Body text: before the edit, what it will remove from `box` (absolute
     // offsets in the box, any order; equal ends remove nothing); after the
     // edit, the step learns how much text the edit left in its place.
@@ -102,6 +106,9 @@ public:
     // Character attributes about to change over [from, to) of body box `box`
     // (absolute offsets in the box, any order); an empty range records nothing.
     bool RecordRunAttributes(const CTextObj& box, int64_t from, int64_t to, int mode = kNewAction);
+    // Paragraph attributes of rows `first`..`last` of body box `box` about
+    // to change; no rows records nothing.
+    bool RecordRowAttributes(const CTextObj& box, int first, int last, int mode = kNewAction);
 
     // Undo (57643) and redo (57644): nothing while the list is empty or the
     // document is read-only. False when nothing was executed or the step

@@ -223,6 +223,25 @@ std::vector<CUndoSenAttribData> CaptureRunAttributes(const CWorkForm& workForm, 
     return runs;
 }
 
+std::vector<CUndoRowAttribData> CaptureRowAttributes(const CWorkForm& workForm, const CTextObj& box, int first,
+                                                     int last)
+{
+    std::vector<CUndoRowAttribData> rows;
+    const int64_t base = BodyChainOffset(workForm, box);
+    if (base < 0)
+        return rows;
+    first = std::max(0, first);
+    last = std::min(last, box.RowCount() - 1);
+    int64_t at = base;
+    for (int r = 0; r <= last; ++r) {
+        const CTextRow* row = box.Row(r);
+        if (r >= first)
+            rows.push_back({box.ContinuationIndex(), at, row->Paragraph(), row->IsCutByObjects()});
+        at += static_cast<int64_t>(row->GetLength());
+    }
+    return rows;
+}
+
 // ------------------------------------------------------------------ objects moved
 
 bool ObjectsMovedStep::Execute(UndoManager& manager, int oppositeMode)
@@ -407,6 +426,31 @@ bool PageStep::Execute(UndoManager& manager, int oppositeMode)
 
 std::size_t PageStep::MemoryBytes() const { return sizeof(*this) + (owned_ ? 4096 : 0); }
 
+// ------------------------------------------------------------------ stacking order
+
+bool StackingStep::Execute(UndoManager& manager, int oppositeMode)
+{
+    CTableView& view = manager.View();
+    const int index = manager.PageHolding(order_.front());
+    CTablePage* page = index >= 0 ? manager.WorkForm()->GetPage(index) : nullptr;
+    if (!page)
+        return false;
+    std::vector<CBasicObj*> now;
+    for (const auto& obj : page->Objects())
+        now.push_back(obj.get());
+    if (!page->SetObjectOrder(order_))
+        return false;
+    manager.RecordStep(std::make_unique<StackingStep>(std::move(now)), oppositeMode);
+    PageEffects effects(view);
+    effects.Touch(page);
+    for (CBasicObj* obj : order_)
+        obj->Invalidate(view, true);
+    view.SetCurrentPage(index);
+    return true;
+}
+
+std::size_t StackingStep::MemoryBytes() const { return sizeof(*this) + order_.capacity() * sizeof(CBasicObj*); }
+
 // ------------------------------------------------------------------ body text
 
 int64_t BodyEditStep::RemovedLength() const { return PiecesLength(removed_); }
@@ -512,6 +556,63 @@ bool RunAttributesStep::Execute(UndoManager& manager, int oppositeMode)
 std::size_t RunAttributesStep::MemoryBytes() const
 {
     return sizeof(*this) + runs_.capacity() * sizeof(CUndoSenAttribData);
+}
+
+// ------------------------------------------------------------------ row attributes
+
+namespace {
+
+// The row of the body text that holds chain offset `at`, with its box.
+std::pair<CTextObj*, int> BodyRowAt(const CWorkForm& workForm, int64_t at)
+{
+    const BodyPlace place = LocateBodyOffset(workForm, at, false);
+    if (!place.box)
+        return {nullptr, -1};
+    int64_t acc = 0;
+    for (int r = 0; r < place.box->RowCount(); ++r) {
+        acc += static_cast<int64_t>(place.box->Row(r)->GetLength());
+        if (place.offset < acc)
+            return {place.box, r};
+    }
+    return {place.box, place.box->RowCount() - 1};
+}
+
+} // namespace
+
+bool RowAttributesStep::Execute(UndoManager& manager, int oppositeMode)
+{
+    CTableView& view = manager.View();
+    CWorkForm* wf = manager.WorkForm();
+    std::vector<std::pair<CTextObj*, int>> places;
+    for (const CUndoRowAttribData& memento : rows_) {
+        const auto place = BodyRowAt(*wf, memento.position);
+        if (!place.first || place.second < 0)
+            return false;
+        places.push_back(place);
+    }
+    std::vector<CUndoRowAttribData> now;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        const CTextRow* row = places[i].first->Row(places[i].second);
+        now.push_back({places[i].first->ContinuationIndex(), rows_[i].position, row->Paragraph(),
+                       row->IsCutByObjects()});
+    }
+    manager.RecordStep(std::make_unique<RowAttributesStep>(std::move(now)), oppositeMode);
+    std::vector<CTextObj*> touched;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        CTextRow* row = places[i].first->Row(places[i].second);
+        row->Paragraph() = rows_[i].paragraph;
+        row->SetCutByObjects(rows_[i].cutByObjects);
+        if (std::find(touched.begin(), touched.end(), places[i].first) == touched.end())
+            touched.push_back(places[i].first);
+    }
+    for (CTextObj* box : touched)
+        box->Reformat(view, 0, false);
+    return true;
+}
+
+std::size_t RowAttributesStep::MemoryBytes() const
+{
+    return sizeof(*this) + rows_.capacity() * sizeof(CUndoRowAttribData);
 }
 
 } // namespace lanmo

@@ -151,6 +151,29 @@ private:
     std::vector<CUndoSenAttribData> runs_;
 };
 
+// The stacking order of one page's objects before a change.
+class StackingStep : public CUndoStep {
+public:
+    explicit StackingStep(std::vector<CBasicObj*> order) : order_(std::move(order)) {}
+    bool Execute(UndoManager& manager, int oppositeMode) override;
+    std::size_t MemoryBytes() const override;
+
+private:
+    std::vector<CBasicObj*> order_;   // bottom first
+};
+
+// Paragraph attributes of body rows: one memento per row, found again by
+// the offset of its start over the whole chain.
+class RowAttributesStep : public CUndoStep {
+public:
+    explicit RowAttributesStep(std::vector<CUndoRowAttribData> rows) : rows_(std::move(rows)) {}
+    bool Execute(UndoManager& manager, int oppositeMode) override;
+    std::size_t MemoryBytes() const override;
+
+private:
+    std::vector<CUndoRowAttribData> rows_;
+};
+
 // --- Body text helpers (offsets over the whole chain of body boxes) --------
 // The length of the body text of a work form.
 int64_t BodyChainLength(const CWorkForm& workForm);
@@ -163,6 +186,9 @@ struct BodyPlace;
 std::vector<BodyTextPiece> CaptureBodyText(const CWorkForm& workForm, const BodyPlace& from, int64_t length);
 // One memento per run that meets [from, to) of the body text.
 std::vector<CUndoSenAttribData> CaptureRunAttributes(const CWorkForm& workForm, int64_t from, int64_t to);
+// One memento per row of body box `box` from row `first` to row `last`.
+std::vector<CUndoRowAttribData> CaptureRowAttributes(const CWorkForm& workForm, const CTextObj& box, int first,
+                                                     int last);
 // Where chain offset `at` falls: the box and the offset in it. `earlier`
 // takes the end of a box over the start of the next one.
 struct BodyPlace {

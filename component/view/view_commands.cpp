@@ -1,10 +1,18 @@
 #include "component/view/view_commands.h"
 
+#include "component/view/clipboard.h"
 #include "component/view/co_frame.h"
+#include "component/view/date_time_dialog.h"
+#include "component/view/decoration_commands.h"
+#include "component/view/print_commands.h"
+#include "component/view/formula_dialog.h"
 #include "component/view/table_view.h"
 #include "component/view/undo_manager.h"
 #include "component/view/tools/draw_tool.h"
 #include "component/view/tools/object_layout.h"
+#include "component/view/tools/stacking.h"
+#include "component/view/tools/table_tool.h"
+#include "component/view/tools/text_format.h"
 
 #include <algorithm>
 #include <array>
@@ -18,15 +26,13 @@ constexpr CommandOwner kFrame = CommandOwner::Frame;
 constexpr CommandOwner kHost = CommandOwner::Host;
 
 // What unbuilt commands wait for.
-constexpr const char* kClipboard = "the clipboard of the selection tool";
 constexpr const char* kFindReplace = "find and replace";
-constexpr const char* kPrinting = "printing and preview";
 constexpr const char* kTools = "the drawing tools";
-constexpr const char* kTextFormat = "the attribute commands of the text tool";
+constexpr const char* kFontDialog = "the font dialog";
+constexpr const char* kColourDialog = "the colour dialog";
 constexpr const char* kObjectCommands = "the object commands of the selection tool";
 constexpr const char* kPictures = "pictures and embedded objects";
 constexpr const char* kParagraph = "the paragraph dialog command";
-constexpr const char* kDecorations = "headers, footers, page numbers and the watermark";
 constexpr const char* kPasswords = "the work form password command";
 constexpr const char* kRevisions = "revision commands";
 constexpr const char* kSeals = "seals";
@@ -52,6 +58,13 @@ void DeleteCommand(V& v, int) { v.DeleteSelection(); }
 void SelectToolCommand(V& v, int) { v.SetToolType(kSelectToolType); }
 void ToolCommand(V& v, int id) { v.SetToolType(CDrawTool::TypeForCommand(id)); }
 void ArrangeCommand(V& v, int id) { ArrangeSelection(v, id); }
+void FormatCommand(V& v, int id) { TextFormatCommand(v, id); }
+void StackCommand(V& v, int id) { StackSelection(v, id); }
+void TextLayerCommand(V& v, int id) { PlaceSelectionByText(v, id); }
+void CopyCommand(V& v, int) { CopySelection(v); }
+void DateTimeCommand(V& v, int) { InsertDateTime(v); }
+void CutCommand(V& v, int) { CutSelection(v); }
+void PasteCommand(V& v, int) { PasteClipboard(v); }
 void AddPageCommand(V& v, int) { v.AddPageAfter(); }
 void DeletePageCommand(V& v, int) { v.DeleteCurrentPage(); }
 void UserMenuCommand(V& v, int id) { v.UserMenuItem(id - viewcmd::kFirstUserMenuItem); }
@@ -97,6 +110,16 @@ constexpr ViewCommand Frame(int first, int last, const char* text, const char* a
 {
     return {first, last, kFrame, text, area, nullptr, nullptr, FrameCommand, ""};
 }
+// An attribute command of the text tool and of selected objects.
+constexpr ViewCommand Format(int first, int last, const char* text, const char* area)
+{
+    return {first, last, kView, text, area, CanFormatText, nullptr, FormatCommand, ""};
+}
+// A table command on the selected table (tools/table_tool.h).
+constexpr ViewCommand Table(int first, int last, bool (*enabled)(const CTableView&))
+{
+    return {first, last, kView, "", "tables", enabled, nullptr, TableCommand, ""};
+}
 constexpr ViewCommand Todo(int id, const char* text, const char* area, const char* waits)
 {
     return Unbuilt(id, id, kView, text, area, waits);
@@ -105,41 +128,46 @@ constexpr ViewCommand Todo(int id, const char* text, const char* area, const cha
 // Sorted by number; a test checks the order and that no ranges overlap.
 const auto kCommands = [] {
     std::array table{
-        Todo(179, "日期和时间(&T)...", "text", kTextTool),
-        Todo(181, "加粗(&B)", "text format", kTextFormat),
-        Unbuilt(193, 195, kView, "", "paragraph alignment", kTextFormat),
-        Todo(205, "文字颜色(&C)", "text format", kTextFormat),
-        Todo(207, "倾斜(&I)", "text format", kTextFormat),
-        Todo(208, "下划线(&U)", "text format", kTextFormat),
+        ViewCommand{179, 179, kView, "日期和时间(&T)...", "text", NotProtected, nullptr, DateTimeCommand, ""},
+        Format(181, 181, "加粗(&B)", "text format"),
+        Format(193, 195, "", "paragraph alignment"),
+        Todo(205, "文字颜色(&C)", "text format", kColourDialog),
+        Format(207, 207, "倾斜(&I)", "text format"),
+        Format(208, 208, "下划线(&U)", "text format"),
         Unbuilt(209, 211, kView, "", "cell formats", kCellFormats),
         Todo(215, "", "cell formats", kCellFormats),
         Frame(2848, 2849, "水平标尺(&H)|垂直标尺(&V)", "rulers"),
         Todo(2852, "", "charts", kCharts),
-        Todo(2853, "图片(&P)...", "pictures", kPictures),
+        ViewCommand{2853, 2853, kView, "图片(&P)...", "pictures", DecorationsAllowed, nullptr, PictureCommand, ""},
         Unbuilt(2856, 2857, kView, "", "tables", kTables),
         ViewCommand{2861, 2861, kView, "选择对象", "tools", nullptr, IsSelectToolCurrent, SelectToolCommand, ""},
         Tool(2863, 2864, "直线(&A)|矩形(&F)"),
         Tool(2866, 2867, "圆角矩形(&G)|椭圆(&H)"),
-        Todo(2873, "页面设置(&U)...", "printing", kPrinting),
-        Todo(2884, "文字框(&W)", "tools", kTools),
-        Todo(2888, "", "vertical alignment", kTextFormat),
-        Todo(2890, "", "vertical alignment", kTextFormat),
-        Todo(2895, "", "vertical alignment", kTextFormat),
+        ViewCommand{2873, 2873, kView, "页面设置(&U)...", "printing", NotProtected, nullptr, PageSetupViewCommand, ""},
+        Tool(2884, 2884, "文字框(&W)"),
+        Format(2888, 2888, "", "vertical alignment"),
+        Format(2890, 2890, "", "vertical alignment"),
+        Format(2895, 2895, "", "vertical alignment"),
         Unbuilt(2897, 2898, kView, "", "tables", kTables),
-        Unbuilt(2902, 2903, kView, "", "text format", kTextFormat),
+        Format(2902, 2903, "", "text format"),
         ViewCommand{2905, 2908, kView, "", "caret", nullptr, nullptr, CaretCommand, ""},
         Todo(2909, "", "caret", kTextTool),
         ViewCommand{2910, 2913, kView, "", "caret", nullptr, nullptr, CaretCommand, ""},
         Todo(2914, "", "pages", "inserting a page before the current one"),
         ViewCommand{2915, 2915, kView, "", "pages", NotProtected, nullptr, AddPageCommand, ""},
-        Unbuilt(2918, 2919, kView, "", "tables", kTables),
-        Unbuilt(2926, 2933, kView, "", "tables", kTables),
+        Table(2918, 2919, TableCommandIsEnabled<tablecmd::kInsertRowBefore>),
+        Table(2926, 2927, TableCommandIsEnabled<tablecmd::kInsertColumnBefore>),
+        Table(2928, 2928, TableCommandIsEnabled<tablecmd::kDeleteRow>),
+        Table(2929, 2929, TableCommandIsEnabled<tablecmd::kDeleteColumn>),
+        Table(2930, 2930, TableCommandIsEnabled<tablecmd::kMergeCells>),
+        Table(2931, 2931, TableCommandIsEnabled<tablecmd::kSplitCell>),
+        Unbuilt(2932, 2933, kView, "", "tables", kTables),
         Unbuilt(2935, 2936, kView, "", "tables", kTables),
         Frame(2945, 2946, "删除工作表(&D)|重命名工作表(&R)", "work forms"),
-        Unbuilt(2951, 2952, kView, "匀齐(&J)|全匀齐(&F)", "paragraph alignment", kTextFormat),
+        Format(2951, 2952, "匀齐(&J)|全匀齐(&F)", "paragraph alignment"),
         Unbuilt(2965, 2969, kView, "", "caret", kTextTool),
-        Unbuilt(2978, 2979, kView, "", "tables", kTables),
-        Todo(2981, "", "formulas", kFormulas),
+        Table(2978, 2979, TableCommandIsEnabled<tablecmd::kEqualRowHeights>),
+        ViewCommand{2981, 2981, kView, "输入公式(&G)...", "formulas", HasCurrentCell, nullptr, FormulaDialogCommand, ""},
         Unbuilt(2982, 2983, kView, "", "tables", kTables),
         Todo(2991, "", "cell formats", kCellFormats),
         Todo(2993, "", "tables", kTables),
@@ -149,7 +177,10 @@ const auto kCommands = [] {
         Arrange(33034, 33035, CanAlignSelection),
         Arrange(33037, 33038, CanAlignSelection),
         Arrange(33044, 33044, CanAlignSelection),
-        Unbuilt(33045, 33048, kView, "", "stacking", kObjectCommands),
+        ViewCommand{33045, 33045, kView, "", "stacking", CanBringForward, nullptr, StackCommand, ""},
+        ViewCommand{33046, 33046, kView, "", "stacking", CanSendToBack, nullptr, StackCommand, ""},
+        ViewCommand{33047, 33047, kView, "", "stacking", CanBringForward, nullptr, StackCommand, ""},
+        ViewCommand{33048, 33048, kView, "", "stacking", CanSendBackward, nullptr, StackCommand, ""},
         Unbuilt(33053, 33054, kView, "", "pages", "copying and pasting pages"),
         ViewCommand{33058, 33058, kView, "", "pages", NotProtected, nullptr, DeletePageCommand, ""},
         Todo(33059, "", "auto-instructions", kAutoInstr),
@@ -157,7 +188,7 @@ const auto kCommands = [] {
         Todo(33063, "", "charts", kCharts),
         Todo(33068, "按钮(&B)", "tools", kTools),
         Todo(33070, "", "tables", kTables),
-        Todo(33073, "", "tables", kTables),
+        Table(33073, 33073, TableCommandIsEnabled<tablecmd::kTableFormat>),
         Tool(33075, 33075, "圆(&E)"),
         Unbuilt(33080, 33087, kView, "", "charts", kCharts),
         ViewCommand{33094, 33094, kView, "", "zoom", nullptr, IsZoomWholePage, ZoomCommand, ""},
@@ -167,14 +198,16 @@ const auto kCommands = [] {
         Todo(33114, "文字圆(&Q)", "tools", kTools),
         Todo(33118, "", "tables", kTables),
         Todo(33119, "", "tables", kTables),
-        Todo(33121, "", "tables", kTables),
-        Unbuilt(33122, 33124, kView, "", "decorations", kDecorations),
+        Table(33121, 33121, TableCommandIsEnabled<tablecmd::kProtectCells>),
+        ViewCommand{33122, 33122, kView, "页眉(&H)", "decorations", DecorationsAllowed, HeaderChecked, HeadFootCommand, ""},
+        ViewCommand{33123, 33123, kView, "页脚(&F)", "decorations", DecorationsAllowed, FooterChecked, HeadFootCommand, ""},
+        ViewCommand{33124, 33124, kView, "页号(&N)...", "decorations", DecorationsAllowed, nullptr, PageNumberCommand, ""},
         Tool(33134, 33134, "连续直线(&B)"),
         Tool(33137, 33137, "多边形(&C)"),
         Unbuilt(33138, 33140, kView, "", "table operations", kTableOps),
         Todo(33145, "", "database exchange", kDatabase),
         Todo(33155, "", "protection", kObjectCommands),
-        Todo(33157, "", "formulas", kFormulas),
+        ViewCommand{33157, 33157, kView, "复制表元公式(&F)", "formulas", CurrentCellHasFormula, nullptr, FillFormulaCommand, ""},
         Todo(33158, "对象属性(&O)...", "objects", kObjectCommands),
         Unbuilt(33159, 33160, kView, "组合(&G)|取消组合(&E)", "objects", kObjectCommands),
         Tool(33161, 33161, "曲线(&D)"),
@@ -200,13 +233,12 @@ const auto kCommands = [] {
         Unbuilt(33245, 33246, kView, "", "database exchange", kDatabase),
         Unbuilt(33278, 33279, kView, "", "database exchange", kDatabase),
         Frame(33282, 33282, "刻度尺(&A)", "rulers"),
-        Unbuilt(33283, 33284, kFrame, "行列标识(&B)|显示表头(&C)", "rulers", kTables),
+        Frame(33283, 33284, "行列标识(&B)|显示表头(&C)", "rulers"),
         Todo(33285, "", "database exchange", kDatabase),
         Unbuilt(33288, 33289, kView, "对象跟随文字(&F)|取消对象跟随(&C)", "objects in text", kObjectCommands),
         Unbuilt(33290, 33295, kView, "取消绕排(&A)|两边绕排(&B)|两边不绕排(&C)|一边绕排(&D)|左边绕排(&E)|右边绕排(&F)",
                 "text wrap", kObjectCommands),
-        Unbuilt(33298, 33304, kView, "阴影(&A)|立体(&B)|空心(&C)|阳文1(&D)|阳文2(&E)|阴文1(&F)|阴文2(&G)",
-                "text effects", kTextFormat),
+        Format(33298, 33304, "阴影(&A)|立体(&B)|空心(&C)|阳文1(&D)|阳文2(&E)|阴文1(&F)|阴文2(&G)", "text effects"),
         Frame(33306, 33335, "&%d.%s", "work forms"),
         Todo(33338, "旋转字(&R)", "tools", kTools),
         Arrange(33339, 33340, CanSpaceSelection),
@@ -218,23 +250,23 @@ const auto kCommands = [] {
         Unbuilt(33361, 33362, kView, "标记修订|接受或拒绝修订...", "revisions", kRevisions),
         Todo(33363, "", "seals", kSeals),
         ViewCommand{33900, 33999, kHost, "", "host popup items", nullptr, nullptr, UserMenuCommand, ""},
-        Unbuilt(41704, 41704, kView, "", "watermark", kDecorations),
-        Unbuilt(41715, 41716, kView, "", "text format", kTextFormat),
-        Unbuilt(41717, 41718, kView, "", "stacking", kObjectCommands),
-        Todo(57607, "打印(&P)...", "printing", kPrinting),
-        Todo(57609, "", "printing", kPrinting),
+        ViewCommand{41704, 41704, kView, "水印(&M)...", "watermark", DecorationsAllowed, nullptr, WatermarkCommand, ""},
+        Format(41715, 41716, "", "text format"),
+        ViewCommand{41717, 41718, kView, "", "stacking", CanPlaceByText, nullptr, TextLayerCommand, ""},
+        ViewCommand{57607, 57607, kView, "打印(&P)...", "printing", nullptr, nullptr, PrintViewCommand, ""},
+        ViewCommand{57609, 57609, kView, "", "printing", nullptr, nullptr, PrintPreviewViewCommand, ""},
         ViewCommand{57632, 57632, kView, "删除(&D)", "selection", HasSomethingToDelete, nullptr, DeleteCommand, ""},
-        Todo(57634, "复制(&C)", "clipboard", kClipboard),
-        Todo(57635, "剪切(&T)", "clipboard", kClipboard),
+        ViewCommand{57634, 57634, kView, "复制(&C)", "clipboard", CanCopy, nullptr, CopyCommand, ""},
+        ViewCommand{57635, 57635, kView, "剪切(&T)", "clipboard", CanCut, nullptr, CutCommand, ""},
         Todo(57636, "查找(&F)", "find", kFindReplace),
-        Todo(57637, "粘贴(&P)", "clipboard", kClipboard),
+        ViewCommand{57637, 57637, kView, "粘贴(&P)", "clipboard", CanPaste, nullptr, PasteCommand, ""},
         Todo(57639, "", "pictures", kPictures),
         Todo(57641, "替换(&H)", "find", kFindReplace),
         ViewCommand{57642, 57642, kView, "全选(&L)", "selection", nullptr, nullptr, SelectAllCommand, ""},
         ViewCommand{57643, 57643, kView, "撤消(&U)", "undo", CanUndo, nullptr, UndoCommand, ""},
         ViewCommand{57644, 57644, kView, "恢复(&R)", "undo", CanRedo, nullptr, RedoCommand, ""},
-        Todo(57696, "字体(&F)...", "text format", kTextFormat),
-        Todo(57856, "OLE对象(&O)...", "pictures", kPictures),
+        Todo(57696, "字体(&F)...", "text format", kFontDialog),
+        ViewCommand{57856, 57856, kView, "OLE对象(&O)...", "pictures", nullptr, nullptr, OleObjectCommand, ""},
     };
     return table;
 }();
@@ -261,6 +293,16 @@ bool ViewCommandChecked(const CTableView& view, int id)
         return frame && frame->CommandChecked(id);
     }
     return c && c->checked && c->checked(view);
+}
+
+QString ViewCommandMenuText(int id)
+{
+    const ViewCommand* command = FindViewCommand(id);
+    if (!command)
+        return {};
+    const QStringList texts = QString::fromUtf8(command->menuText).split(QLatin1Char('|'));
+    const int at = id - command->first;
+    return at < texts.size() ? texts[at] : QString();
 }
 
 bool ViewCommandEnabled(const CTableView& view, int id)

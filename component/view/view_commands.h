@@ -9,6 +9,8 @@
 // command whose work is not built yet: `waitsFor` says what it waits for,
 // and the view answers it as unhandled.
 
+#include <QString>
+
 #include <span>
 
 namespace lanmo {
@@ -42,6 +44,9 @@ const ViewCommand* FindViewCommand(int id);
 // built is never enabled.
 bool ViewCommandEnabled(const CTableView& view, int id);
 bool ViewCommandChecked(const CTableView& view, int id);
+// The menu text of `id` (its part of a range's "|"-separated texts), or
+// empty for a command without one.
+QString ViewCommandMenuText(int id);
 
 // Numbers the view and the frame use by name.
 namespace viewcmd {

@@ -7,6 +7,8 @@
 #include "component/model/work_form.h"
 #include "component/text/char_attributes.h"
 #include "component/text/text_obj.h"
+#include "component/view/paper_table.h"
+#include "component/view/print_settings.h"
 #include "component/view/register_all.h"
 #include "platform/draw/draw_context.h"
 #include "tests/tools/tool_runner.h"
@@ -345,6 +347,44 @@ TEST_F(PdfTest, TextFilePagesMatchTheLayout)
     EXPECT_EQ(Info(pdf).pages, pages);
     const ToolResult words = RunExternal(QStringLiteral("pdftotext"), {QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(QString::fromUtf8(words.out).simplified().startsWith(QStringLiteral("中文和 Latin words mixed")));
+}
+
+// The page-setup command (2873) through `lanmo script`: its dialog answered
+// by a `dialog` line, Ctrl+Z taking it back; the saved documents print on
+// their papers. A value the dialog refuses fails the line with its range.
+TEST_F(PdfTest, PageSetupCommandThroughAScript)
+{
+    const QString a5 = Out(QStringLiteral("a5.kwd")), back = Out(QStringLiteral("back.kwd"));
+    const QString script = Out(QStringLiteral("setup.txt"));
+    auto write = [&script](const QString& lines) {
+        QFile f(script);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(lines.toUtf8());
+    };
+    write(QStringLiteral("new\ndialog paper=%1 orientation=2 columns=2 gap=10\ncommand 2873\nsave %2\n"
+                         "key z ctrl\nsave %3\n")
+              .arg(PaperRowOf(148, 210))
+              .arg(a5, back));
+    const ToolResult run = Lanmo({QStringLiteral("script"), script});
+    ASSERT_EQ(run.rc, 0) << run.err.constData();
+    struct Case {
+        QString kwd;
+        double width, height;
+    } cases[] = {{a5, 595, 420}, {back, 595, 842}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kwd.toStdString());
+        const QString pdf = c.kwd + QStringLiteral(".pdf");
+        ASSERT_EQ(Lanmo({QStringLiteral("convert"), c.kwd, pdf}).rc, 0);
+        const PdfInfo info = Info(pdf);
+        EXPECT_NEAR(info.width, c.width, 1);
+        EXPECT_NEAR(info.height, c.height, 1);
+    }
+
+    write(QStringLiteral("new\ndialog left=51\ncommand 2873\n"));
+    const ToolResult refused = Lanmo({QStringLiteral("script"), script});
+    EXPECT_EQ(refused.rc, 1);
+    const QString why = QStringLiteral("line 3: 页面设置: %1").arg(RangeMessage(0, 50));
+    EXPECT_TRUE(QString::fromUtf8(refused.err).contains(why)) << refused.err.constData();
 }
 
 } // namespace

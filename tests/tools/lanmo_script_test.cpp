@@ -254,24 +254,116 @@ TEST_F(ScriptTest, ReflowOptionLaysTheTextOutAgain)
     EXPECT_EQ(converted.rc, 0) << converted.err.constData();
 }
 
-TEST(ScriptProgramTest, TheBuiltProgramRunsAScript)
+TEST_F(ScriptTest, ContextMenusTakeTheirItemFromTheQueuedAnswers)
+{
+    struct Case {
+        const char* last;     // the lines after a rectangle is drawn and selected
+        int rc;
+        const char* err;
+        int rectangles;
+    };
+    const Case cases[] = {
+        {"answer \"删除\"\nrclick 300 250\n", 0, "", 0},
+        {"answer cancel\nrclick 300 250\n", 0, "", 1},
+        {"rclick 300 250\n", 1, "line 5: context menu: ", 1},
+        {"answer \"没有\"\nrclick 300 250\n", 1, "line 6: context menu has no item \"没有\"", 1},
+    };
+    for (const Case& c : cases) {
+        const ToolResult r = Run(QStringLiteral("new\nzoom 1 400\ncommand 2864\ndrag 100 100 600 400\n") +
+                                 QString::fromUtf8(c.last) + QStringLiteral("dump\n"));
+        EXPECT_EQ(r.rc, c.rc) << c.last << r.err.constData();
+        if (c.rc == 0)
+            EXPECT_EQ(r.out.count("\"class\": \"CRectangle\""), c.rectangles) << c.last;
+        else
+            EXPECT_TRUE(QString::fromUtf8(r.err).startsWith(QString::fromUtf8(c.err))) << r.err.constData();
+    }
+}
+
+TEST_F(ScriptTest, TypingIntoAnOpenedDocumentStartsAtTheBeginningOfItsText)
+{
+    // The body text read from the file has no caret until the text tool
+    // gives it one.
+    const QString doc = Path(QStringLiteral("t.kwd"));
+    const ToolResult r = Run(QStringLiteral("new\n"
+                                            "type \"abc\"\n"
+                                            "save \"%1\"\n"
+                                            "open \"%1\"\n"
+                                            "type \"x\"\n"
+                                            "dump\n")
+                                 .arg(doc));
+    ASSERT_EQ(r.rc, 0) << r.err.constData();
+    EXPECT_TRUE(r.out.contains("\"text\": \"xabc\"")) << r.out.constData();
+}
+
+// The examples of `lanmo script --help`: an example starts at a line
+// "  N. title", its script lines are indented by four blanks.
+std::vector<std::pair<QString, QString>> HelpExamples(const QByteArray& help)
+{
+    std::vector<std::pair<QString, QString>> examples;
+    bool inExamples = false;
+    for (const QString& line : QString::fromUtf8(help).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("examples")))
+            inExamples = true;
+        else if (!inExamples)
+            continue;
+        else if (line.size() > 4 && line.startsWith(QLatin1String("  ")) && line[2].isDigit() &&
+                 line.indexOf(QLatin1String(". ")) > 2)
+            examples.emplace_back(line.trimmed(), QString());
+        else if (!examples.empty() && line.startsWith(QLatin1String("    ")))
+            examples.back().second += line.mid(4) + QLatin1Char('\n');
+    }
+    return examples;
+}
+
+// The built program runs `script` in a fresh folder of its own (also its
+// profile's), as a user runs it there: rc -1 when it crashed.
+ToolResult RunScriptProgram(const QByteArray& script)
 {
     QTemporaryDir dir;
-    const QString script = dir.filePath(QStringLiteral("s.txt"));
-    QFile f(script);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("new\ntype \"abc\"\nop GetPageCount\nop NoSuch\n");
+    QFile f(dir.filePath(QStringLiteral("steps.txt")));
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write(script);
     f.close();
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(LANMO_TOOL_PATH), {QStringLiteral("script"), script});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 1);
-    EXPECT_EQ(p.readAllStandardOutput(), QByteArray("{\"op\":\"GetPageCount\",\"result\":1}\n"));
-    EXPECT_EQ(p.readAllStandardError(), QByteArray("line 4: op: no operation NoSuch\n"));
+    p.setWorkingDirectory(dir.path());
+    p.start(QStringLiteral(LANMO_TOOL_PATH), {QStringLiteral("script"), QStringLiteral("steps.txt")});
+    ToolResult r;
+    if (!p.waitForFinished(60000))
+        return r;
+    r.rc = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+TEST(ScriptProgramTest, EveryExampleOfTheHelpRunsInAnEmptyFolder)
+{
+    const ToolResult help = RunExternal(QStringLiteral(LANMO_TOOL_PATH), {QStringLiteral("script"), QStringLiteral("--help")});
+    ASSERT_EQ(help.rc, 0) << help.err.constData();
+    EXPECT_TRUE(help.out.startsWith("usage: lanmo script SCRIPT"));
+    // The dialogs' fields are listed with the language.
+    EXPECT_TRUE(help.out.contains("newPassword confirmPassword"));
+    const auto examples = HelpExamples(help.out);
+    ASSERT_GE(examples.size(), 4u) << help.out.constData();
+    for (const auto& [title, script] : examples) {
+        SCOPED_TRACE(title.toStdString());
+        ASSERT_FALSE(script.isEmpty());
+        const ToolResult r = RunScriptProgram(script.toUtf8());
+        EXPECT_EQ(r.rc, 0) << r.err.constData() << "\n" << script.toStdString();
+    }
+}
+
+TEST(ScriptProgramTest, TheBuiltProgramRunsAScript)
+{
+    const ToolResult r = RunScriptProgram("new\ntype \"abc\"\nop GetPageCount\nop NoSuch\n");
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.out, QByteArray("{\"op\":\"GetPageCount\",\"result\":1}\n"));
+    EXPECT_EQ(r.err, QByteArray("line 4: op: no operation NoSuch\n"));
 }
 
 } // namespace

@@ -1,5 +1,9 @@
 // Tables through the lanmo tool: an XML document holding a table is dumped,
 // converted to a document file that dumps the same, and drawn on its page.
+#include "component/model/container_classes.h"
+#include "component/model/doc_file.h"
+#include "component/table/table_frame.h"
+#include "component/view/register_all.h"
 #include "tests/tools/tool_runner.h"
 
 #include <QFile>
@@ -86,6 +90,73 @@ TEST_F(LanmoTable, XmlTableDumpsConvertsAndDraws)
     const QRect area(30, 50, 250, 80);
     EXPECT_NE(a.copy(area), b.copy(area));
     EXPECT_EQ(a.copy(QRect(400, 600, 200, 200)), b.copy(QRect(400, 600, 200, 200)));
+}
+
+// A table whose cells carry value formats, among them one that shows a
+// negative amount in red, saved by the document code itself.
+TEST_F(LanmoTable, ValueFormatsOpenSaveByteIdenticalAndDraw)
+{
+    ASSERT_TRUE(dir.isValid());
+    RegisterAllClasses();
+    FixedScaleView view(100, 96);
+    CTamselData doc;
+    CTablePage& page = *doc.WorkForms().at(0)->GetPage(0);
+    auto made = CTableFrame::MakeGrid(2, 3, 400, 100, 100, 150);
+    struct Cell {
+        int row, column;
+        const char* typed;
+        std::unique_ptr<CCell_Attrib> format;
+        const char* shown;
+    } cells[] = {
+        {0, 0, "1234.5", MakeCurrencyStyle(), "￥1,234.50"},
+        {0, 1, "0.125", MakePercentStyle(), "12.5%"},
+        {0, 2, "-12.3", std::make_unique<CAttrib_Special>(2), "负壹拾贰元叁角整"},
+        {1, 0, "-5", std::make_unique<CAttrib_Amount>(true, 2, 3), "(-5.00)"},
+        {1, 1, "7", std::make_unique<CAttrib_Accountant>(4, 0), "\\7"},
+        {1, 2, "12", std::make_unique<CAttrib_Text>(), "12"},
+    };
+    for (Cell& c : cells) {
+        CTableCell* cell = made->CellAt(c.row, c.column);
+        cell->SetText(view, Gbk(c.typed));
+        ASSERT_TRUE(cell->SetValueFormat(view, std::move(c.format)));
+    }
+    page.AppendObject(std::move(made));
+    const QString saved = dir.filePath(QStringLiteral("formats.kwd"));
+    ASSERT_TRUE(WriteDocumentFile(doc, saved).ok());
+
+    const ToolResult dumped = RunInProcess({"dump", saved.toUtf8()});
+    ASSERT_EQ(dumped.rc, 0) << dumped.err.constData();
+    const QJsonArray shown =
+        QJsonDocument::fromJson(dumped.out).object()["workForms"][0]["pages"][0]["objects"][0]["table"]["cells"].toArray();
+    ASSERT_EQ(shown.size(), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(shown[i]["text"].toString(), QString::fromUtf8(cells[i].shown)) << i;
+    EXPECT_EQ(shown[0]["valueFormat"].toString(), QStringLiteral("CAttrib_Money"));
+
+    const QByteArray again = Out("again.kwd");
+    const ToolResult converted = RunInProcess({"convert", saved.toUtf8(), again});
+    ASSERT_EQ(converted.rc, 0) << converted.err.constData();
+    QFile a(saved), b(QString::fromUtf8(again));
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll()) << "the document reopens byte-identical";
+
+    // Drawn at 96 dpi: the red (-5.00) stands in the first cell of the second
+    // row, (10, 25) to (50, 35) mm; the cell beside it has no red.
+    const QByteArray png = Out("formats.png");
+    ASSERT_EQ(RunInProcess({"convert", saved.toUtf8(), png, "--scale", "100"}).rc, 0);
+    const QImage image(QString::fromUtf8(png));
+    ASSERT_FALSE(image.isNull());
+    const auto redPixels = [&](QRect area) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                n += c.red() > 160 && c.green() < 90 && c.blue() < 90;
+            }
+        return n;
+    };
+    EXPECT_GT(redPixels(QRect(40, 96, 148, 36)), 10);
+    EXPECT_EQ(redPixels(QRect(192, 96, 148, 36)), 0);
 }
 
 } // namespace

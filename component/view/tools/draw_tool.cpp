@@ -6,6 +6,7 @@
 #include "component/draw/out_cir_poly.h"
 #include "component/draw/poly_line.h"
 #include "component/draw/rectangle.h"
+#include "component/draw/text_frame.h"
 #include "component/model/class_kind.h"
 #include "component/model/table_page.h"
 #include "component/model/tamsel_data.h"
@@ -44,7 +45,7 @@ struct ToolCommand {
 };
 constexpr std::array kToolCommands{
     ToolCommand{2861, kSelectToolType}, ToolCommand{2863, kLineTool},       ToolCommand{2864, kRectangleTool},
-    ToolCommand{2866, kRoundRectTool},  ToolCommand{2867, kEllipseTool},    ToolCommand{33075, kCircleTool},
+    ToolCommand{2866, kRoundRectTool},  ToolCommand{2867, kEllipseTool},    ToolCommand{2884, kTextBoxTool},    ToolCommand{33075, kCircleTool},
     ToolCommand{33134, kPolyLineTool},  ToolCommand{33137, kPolygonTool},   ToolCommand{33161, kCurveTool},
     ToolCommand{33162, kRegularPolygonTool}, ToolCommand{33176, 17},        ToolCommand{33178, 18},
     ToolCommand{33180, 19},             ToolCommand{33181, 20},             ToolCommand{33182, 21},
@@ -69,6 +70,7 @@ CDrawTool* CDrawTool::Find(int type)
     static std::array<CRectTool, 4> boxes{CRectTool(kLineTool), CRectTool(kRectangleTool), CRectTool(kRoundRectTool),
                                           CRectTool(kEllipseTool)};
     static CRectTool circle(kCircleTool);
+    static CRectTool textBox(kTextBoxTool);
     static std::array<CPolyLineTool, 3> polys{CPolyLineTool(kPolyLineTool), CPolyLineTool(kPolygonTool),
                                               CPolyLineTool(kCurveTool)};
     static std::array<CRectTool, 8> figures{CRectTool(16), CRectTool(17), CRectTool(18), CRectTool(19),
@@ -79,6 +81,8 @@ CDrawTool* CDrawTool::Find(int type)
         return &boxes[size_t(type - kLineTool)];
     if (type == kCircleTool)
         return &circle;
+    if (type == kTextBoxTool)
+        return &textBox;
     if (type >= kPolyLineTool && type <= kCurveTool)
         return &polys[size_t(type - kPolyLineTool)];
     if (type >= kRegularPolygonTool && type <= kPyramidTool)
@@ -399,6 +403,7 @@ std::unique_ptr<CBasicObj> CRectTool::Create(Point p) const
     case kRoundRectTool: obj = std::make_unique<CDrawRect>(CDrawRect::kRoundRect); break;
     case kEllipseTool: obj = std::make_unique<CDrawRect>(CDrawRect::kEllipse); break;
     case kCircleTool: obj = std::make_unique<CCircle>(); break;
+    case kTextBoxTool: obj = MakeTextBox(p); break;
     case kRegularPolygonTool: obj = std::make_unique<COutCirPoly>(); break;
     default:
         if (type_ >= kCrossTool && type_ <= kPyramidTool)

@@ -28,6 +28,7 @@ enum ToolType : int {
     kRectangleTool = 2,       // CRectangle
     kRoundRectTool = 3,       // CDrawRect kind 1
     kEllipseTool = 4,         // CDrawRect kind 2
+    kTextBoxTool = 8,         // CTextFrame, empty (MakeTextBox)
     kCircleTool = 11,         // CCircle
     kPolyLineTool = 13,       // open CPolyLine
     kPolygonTool = 14,        // closed CPolyLine

@@ -69,7 +69,9 @@ TEST_F(HeadFootModelTest, NewHeaderAndFooterGeometry)
     EXPECT_TRUE(prompts.records().empty());
     EXPECT_TRUE(HeadFootCommandChecked(wf, true));
     EXPECT_TRUE(HeadFootCommandChecked(wf, false));
-    EXPECT_EQ(view.undoSteps, 2);
+    // The page view records the step from the result; the model records
+    // no snapshot of its own (one of a removed frame would outlive it).
+    EXPECT_EQ(view.undoSteps, 0);
 
     // Lines typed into the header push its top up; the bottom stays.
     header.added->SetText(view, Gbk("一\r\n二\r\n三"));

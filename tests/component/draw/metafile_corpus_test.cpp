@@ -76,6 +76,37 @@ QByteArray EveryRecord()
     return w.Placeable(0, 0, 1000, 800, 1440);
 }
 
+// Clipping rectangles, a region filled and made the clipping, a palette
+// whose entry a brush takes; `scans` is the region's scan count (2 right).
+QByteArray ClipRegionPalette(int scans = 2)
+{
+    QByteArray region = Words({0, 6, 1, 0, 0, scans, 2, 0, 0, 400, 300});
+    region += Words({2, 0, 150, 0, 200, 2, 2, 150, 300, 100, 400, 2});
+    QByteArray palette = Words({0x300, 2});
+    PutDword(palette, 0x0000FF);
+    PutDword(palette, 0xFF0000);
+    WmfBuilder w(8);
+    w.Window(0, 0, 400, 300)
+        .Record(kWmfSaveDc, {})
+        .Record(kWmfIntersectClip, {250, 350, 50, 50})
+        .Record(kWmfExcludeClip, {120, 120, 80, 80})
+        .Raw(kWmfCreatePalette, palette)
+        .Record(kWmfSelectPalette, {0})
+        .Record(0x0035, {})                              // realize palette
+        .Brush(0x01000001)                               // palette entry 1
+        .Select(1)
+        .Rectangle(0, 0, 400, 300)
+        .Record(kWmfRestoreDc, {-1})
+        .Raw(kWmfCreateRegion, region)
+        .Record(kWmfFillRegion, {2, 1})
+        .Record(kWmfPaintRegion, {2})
+        .Record(kWmfSelectClipRegion, {2})
+        .Record(0x0220, {5, 5})                          // offset clip
+        .Rectangle(0, 0, 400, 300)
+        .Record(kWmfSelectClipRegion, {7});              // not a region: no clipping
+    return w.Placeable(0, 0, 400, 300, 1440);
+}
+
 std::vector<std::pair<QString, QByteArray>> Seeds()
 {
     std::vector<std::pair<QString, QByteArray>> seeds;
@@ -85,6 +116,7 @@ std::vector<std::pair<QString, QByteArray>> Seeds()
     seeds.emplace_back("valid_wmf_placeable", RedBlueHalves().Placeable(0, 0, 1440, 720, 1440));
     seeds.emplace_back("valid_wmf_plain", RedBlueHalves().Metafile());
     seeds.emplace_back("valid_emf", emf);
+    seeds.emplace_back("valid_wmf_clip_region_palette", ClipRegionPalette());
     QByteArray record(24, '\0');
     for (int i = 0; i < 4; ++i)
         record.append(char((uint32_t(emf.size()) >> (8 * i)) & 0xFF));
@@ -109,6 +141,7 @@ std::vector<std::pair<QString, QByteArray>> Seeds()
     seeds.emplace_back("broken_wmf_record_size", setDword(every, 22 + 18, 0x7FFFFFFF));
     seeds.emplace_back("broken_wmf_object_index", RedBlueHalves().Select(300).Metafile());
     seeds.emplace_back("broken_wmf_cut", every.left(every.size() / 2));
+    seeds.emplace_back("broken_wmf_region_scans", ClipRegionPalette(40));
     seeds.emplace_back("broken_emf_record_size", setDword(emf, 108 + 4, 0xFFFFFFF0));
     seeds.emplace_back("broken_emf_cut", emf.left(emf.size() - 10));
     // A handle far outside the table, in an otherwise well-framed picture

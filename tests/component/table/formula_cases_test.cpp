@@ -1,12 +1,20 @@
 // Runs every formula case file of formula_cases/ (the README there describes
 // the commands): each file is one test, its tables built in a FormulaGrid
 // and driven through the FormulaEngine as a user would, its expectations
-// checked line by line. A failure names the file and the line.
+// checked line by line. A failure names the file and the line. Every file
+// runs a second time on table frames of a real document (DocumentFormulas),
+// one work form per sheet.
 
+#include "component/model/table_page.h"
+#include "component/model/tamsel_data.h"
+#include "component/model/work_form.h"
+#include "component/table/cell_attrib.h"
 #include "component/table/expression.h"
 #include "component/table/formula_grid.h"
 #include "component/table/formula_recalc.h"
 #include "component/table/formula_refs.h"
+#include "component/table/table_formulas.h"
+#include "table_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +26,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <stdexcept>
 #include <vector>
 
 namespace lanmo {
@@ -73,9 +82,137 @@ std::pair<std::string, std::string> SplitWord(const std::string& s)
     return {s.substr(0, blank), s.substr(blank + 1)};
 }
 
+// Where a case's tables live: what the setup commands need beyond the
+// engine and the cells it sees.
+class CaseBackend {
+public:
+    virtual ~CaseBackend() = default;
+    virtual FormulaCells& Cells() = 0;
+    virtual FormulaEngine& Engine() = 0;
+    virtual FormulaTableId AddTable(const std::string& name, const std::string& sheet, int rows, int columns) = 0;
+    virtual void AddSheet(const std::string& sheet) = 0;
+    virtual bool Merge(const CellKey& a, const CellKey& b) = 0;
+    virtual void SetHideZero(const CellKey& cell) = 0;
+    virtual void SetTextFormat(const CellKey& cell) = 0;
+    virtual void SetPageInfo(FormulaTableId table, const FormulaPageInfo& page) = 0;
+    virtual GbkString Text(const CellKey& cell) = 0;
+};
+
+class GridBackend final : public CaseBackend {
+public:
+    FormulaCells& Cells() override { return grid_; }
+    FormulaEngine& Engine() override { return engine_; }
+    FormulaTableId AddTable(const std::string& name, const std::string& sheet, int rows, int columns) override
+    {
+        return grid_.AddTable(name == "-" ? GbkString() : Gbk(name), Gbk(sheet), rows, columns);
+    }
+    void AddSheet(const std::string& sheet) override { grid_.AddSheet(Gbk(sheet)); }
+    bool Merge(const CellKey& a, const CellKey& b) override { return grid_.Merge(a.table, a.row, a.column, b.row, b.column); }
+    void SetHideZero(const CellKey& cell) override { grid_.SetHideZero(cell, true); }
+    void SetTextFormat(const CellKey& cell) override { grid_.SetTextFormat(cell, true); }
+    void SetPageInfo(FormulaTableId table, const FormulaPageInfo& page) override { grid_.SetPageInfo(table, page); }
+    GbkString Text(const CellKey& cell) override { return grid_.Text(cell); }
+
+private:
+    FormulaGrid grid_;
+    FormulaEngine engine_{grid_};
+};
+
+// One work form per sheet, each table on a page of its own at the end of
+// its work form, so that tables come in document order as they were made.
+class DocumentBackend final : public CaseBackend {
+public:
+    DocumentBackend() : formulas_(doc_)
+    {
+        test::RegisterTables();
+        doc_.GetWorkForm(0)->m_name = Gbk("SHEET1");
+    }
+    FormulaCells& Cells() override
+    {
+        formulas_.Engine();
+        return formulas_;
+    }
+    FormulaEngine& Engine() override { return formulas_.Engine(); }
+    FormulaTableId AddTable(const std::string& name, const std::string& sheet, int rows, int columns) override
+    {
+        CWorkForm& form = Form(sheet);
+        CTablePage* page = form.GetPageCount() == 1 && form.GetPage(0)->Objects().empty() ? form.GetPage(0)
+                                                                                           : form.AddPage();
+        auto table = CTableFrame::MakeGrid(rows, columns, 200, 80);
+        table->SetTableNumber(static_cast<uint16_t>(++made_));
+        if (name != "-")
+            table->SetTableName(Gbk(name));
+        CTableFrame* added = static_cast<CTableFrame*>(page->AppendObject(std::move(table)));
+        return formulas_.KeyOf(*added->CellAt(0, 0))->table;
+    }
+    void AddSheet(const std::string& sheet) override { Form(sheet); }
+    bool Merge(const CellKey& a, const CellKey& b) override
+    {
+        CTableFrame& table = Table(a);
+        table.SelectBlock(std::min(a.row, b.row), std::min(a.column, b.column), std::max(a.row, b.row),
+                          std::max(a.column, b.column));
+        return !table.MergeCells(view_).Empty();
+    }
+    void SetHideZero(const CellKey& cell) override { formulas_.CellOf(cell)->SetHideZero(1); }
+    void SetTextFormat(const CellKey& cell) override
+    {
+        formulas_.CellOf(cell)->SetValueFormat(view_, std::make_unique<CAttrib_Text>());
+    }
+    // The table moves to page `pageIndex` of a work form of `pageCount` pages.
+    void SetPageInfo(FormulaTableId id, const FormulaPageInfo& info) override
+    {
+        CTableFrame& table = Table(CellKey{id, 0, 0});
+        CTablePage* from = table.GetPage();
+        CWorkForm& form = *from->GetWorkForm();
+        while (form.GetPageCount() < info.pageCount)
+            form.AddPage();
+        form.m_firstPageNumber = info.firstPageNumber;
+        form.m_firstPageUnnumbered = info.firstPageUnnumbered ? 1 : 0;
+        CTablePage* to = form.GetPage(info.pageIndex);
+        if (to != from)
+            to->AppendObject(from->RemoveObject(view_, &table, false));
+        formulas_.Engine();
+    }
+    GbkString Text(const CellKey& cell) override
+    {
+        formulas_.Engine();
+        const CTableCell* c = formulas_.CellOf(cell);
+        return c ? c->GetText() : GbkString();
+    }
+
+private:
+    CWorkForm& Form(const std::string& sheet)
+    {
+        for (const auto& form : doc_.WorkForms())
+            if (form->m_name == Gbk(sheet))
+                return *form;
+        CWorkForm* form = doc_.AddWorkForm(doc_.NextWorkFormId(), Gbk(sheet));
+        if (form->GetPageCount() == 0)
+            form->AddPage();
+        return *form;
+    }
+    CTableFrame& Table(const CellKey& cell)
+    {
+        formulas_.Engine();
+        for (const auto& form : doc_.WorkForms())
+            for (const auto& page : form->Pages())
+                for (const auto& object : page->Objects())
+                    if (auto* table = dynamic_cast<CTableFrame*>(object.get()))
+                        if (formulas_.KeyOf(*table->CellAt(0, 0))->table == cell.table)
+                            return *table;
+        throw std::logic_error("no such table");
+    }
+
+    CTamselData doc_;
+    DocumentFormulas formulas_;
+    test::TableTestView view_;
+    int made_ = 0;
+};
+
 class CaseRunner {
 public:
-    explicit CaseRunner(std::string file) : file_(std::move(file)), engine_(grid_)
+    CaseRunner(std::string file, std::unique_ptr<CaseBackend> backend)
+        : file_(std::move(file)), backend_(std::move(backend)), grid_(backend_->Cells()), engine_(backend_->Engine())
     {
         engine_.SetMessageSink([this](const GbkString& text, PromptIcon) { messages_.push_back(text.ToUtf8()); });
         engine_.SetClock([this] { return today_; });
@@ -163,10 +300,10 @@ private:
             ASSERT_EQ(std::sscanf(size.c_str(), "%dx%d", &rows, &columns), 2) << "size as ROWSxCOLUMNS";
             if (!sheet.empty())
                 sheet_ = sheet;
-            current_ = grid_.AddTable(name == "-" ? GbkString() : Gbk(name), Gbk(sheet_), rows, columns);
+            current_ = backend_->AddTable(name, sheet_, rows, columns);
             engine_.Rebuild();
         } else if (command == "sheet") {
-            grid_.AddSheet(Gbk(rest));
+            backend_->AddSheet(rest);
         } else if (command == "use") {
             const TableLookupResult found = FindTableByPrefix(grid_, current_, GbkAsciiUpper(Gbk(rest).bytes()));
             ASSERT_EQ(found.status, TableLookup::Found) << "no table " << rest;
@@ -176,12 +313,12 @@ private:
             ASSERT_NE(colon, std::string::npos);
             const CellKey a = Cell(rest.substr(0, colon));
             const CellKey b = Cell(rest.substr(colon + 1));
-            ASSERT_TRUE(grid_.Merge(a.table, a.row, a.column, b.row, b.column));
+            ASSERT_TRUE(backend_->Merge(a, b));
             engine_.Rebuild();
         } else if (command == "hidezero") {
-            grid_.SetHideZero(Cell(rest), true);
+            backend_->SetHideZero(Cell(rest));
         } else if (command == "textformat") {
-            grid_.SetTextFormat(Cell(rest), true);
+            backend_->SetTextFormat(Cell(rest));
         } else if (command == "page") {
             std::istringstream words(rest);
             FormulaPageInfo page;
@@ -189,7 +326,7 @@ private:
             words >> page.pageIndex >> page.pageCount >> page.firstPageNumber >> flag;
             page.hasPage = true;
             page.firstPageUnnumbered = flag == "unnumbered";
-            grid_.SetPageInfo(current_, page);
+            backend_->SetPageInfo(current_, page);
         } else if (command == "set") {
             const auto [name, text] = SplitWord(rest);
             engine_.CommitCellText(Cell(name), Gbk(text));
@@ -222,7 +359,7 @@ private:
             engine_.SetCalculationEnabled(rest == "on");
         } else if (command == "show") {
             const auto [name, text] = SplitWord(rest);
-            EXPECT_EQ(grid_.Text(Cell(name)).ToUtf8(), text) << "cell " << name;
+            EXPECT_EQ(backend_->Text(Cell(name)).ToUtf8(), text) << "cell " << name;
         } else if (command == "formula") {
             const auto [name, text] = SplitWord(rest);
             EXPECT_EQ(grid_.Formula(Cell(name)).ToUtf8(), text) << "formula of " << name;
@@ -266,8 +403,9 @@ private:
     }
 
     std::string file_;
-    FormulaGrid grid_;
-    FormulaEngine engine_;
+    std::unique_ptr<CaseBackend> backend_;
+    FormulaCells& grid_;
+    FormulaEngine& engine_;
     ScriptFields fields_;
     FormulaTableId current_ = -1;
     std::string sheet_ = "SHEET1";
@@ -280,7 +418,16 @@ class FormulaCase : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(FormulaCase, Runs)
 {
-    CaseRunner(GetParam()).Run();
+    CaseRunner(GetParam(), std::make_unique<GridBackend>()).Run();
+}
+
+// A table of a document always stands on a page, so the case of a table on
+// no page (pages.txt) runs on the grid only.
+TEST_P(FormulaCase, RunsOnTablesOfADocument)
+{
+    if (GetParam() == "pages")
+        GTEST_SKIP() << "a document's table is always on a page";
+    CaseRunner(GetParam(), std::make_unique<DocumentBackend>()).Run();
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FormulaCase, ::testing::ValuesIn(CaseFiles()),

@@ -143,6 +143,13 @@ TEST_F(TableXml, DocumentWithTablesReopensByteIdenticalAndDumps)
     auto kept = CTableFrame::MakeGrid(1, 1, 100, 40);
     kept->SetTableNumber(9);
     EXPECT_EQ(AddTableToPage(view, *form.GetPage(0), std::move(kept), true)->TableNumber(), 9);
+    // The page's own AddObject numbers a table that joins it (paste, the
+    // table tool and undo all add through it).
+    std::unique_ptr<CBasicObj> plain = CTableFrame::MakeGrid(1, 1, 100, 40);
+    auto* joined = static_cast<CTableFrame*>(form.GetPage(0)->AddObject(view, std::move(plain)));
+    ASSERT_NE(joined, nullptr);
+    EXPECT_EQ(joined->TableNumber(), 10);
+    form.GetPage(0)->RemoveObject(view, joined, true);
     form.GetPage(0)->RemoveObject(view, form.GetPage(0)->Objects().back().get(), true);
     form.GetPage(0)->RemoveObject(view, added, true);
     const QByteArray saved = WriteDocumentBytes(doc);

@@ -49,6 +49,8 @@ protected:
         Profile::Instance().SetPath(dir_.filePath(QStringLiteral("lanmo.ini")).toStdString());
         frame_ = std::make_unique<COFrame>(session_);
         host_.frame = frame_.get();
+        // No context menu of a view pops up in a test.
+        frame_->SetMenuChooser([](const QStringList&, QPoint) -> std::optional<int> { return std::nullopt; });
         frame_->resize(900, 600);
         frame_->show();
         QApplication::processEvents();

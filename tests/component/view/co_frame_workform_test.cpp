@@ -321,14 +321,13 @@ TEST_F(FrameTest, GripResizesTheTabBarAndTheArrowsScrollTheTabs)
 TEST_F(FrameTest, FrameRowsOfTheCommandTableRunInTheFrame)
 {
     CTableView& view = *frame_->ActiveView();
-    for (int id : {2848, 2849, 2945, 2946, 33163, 33164, 33227, 33282, 33306, 33335, 33345, 33346, 33357}) {
+    for (int id : {2848, 2849, 2945, 2946, 33163, 33164, 33227, 33282, 33283, 33284, 33306, 33335, 33345, 33346, 33357}) {
         const ViewCommand* c = FindViewCommand(id);
         ASSERT_NE(c, nullptr) << id;
         EXPECT_EQ(c->owner, CommandOwner::Frame) << id;
         EXPECT_TRUE(c->IsBuilt()) << id;
     }
     EXPECT_EQ(FindViewCommand(33336), nullptr);   // 30 switch numbers, no more
-    EXPECT_FALSE(FindViewCommand(33283)->IsBuilt());   // the table modes wait for tables
 
     EXPECT_FALSE(ViewCommandEnabled(view, 2945));   // one work form cannot be deleted
     EXPECT_TRUE(view.RunCommand(33357));

@@ -3,11 +3,10 @@
 #include "component/model/work_form.h"
 #include "component/view/print_dialogs.h"
 #include "component/view/register_all.h"
+#include "print_test_dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -18,6 +17,9 @@
 
 namespace lanmo {
 namespace {
+
+using test::PdfFilePrinter;
+using test::PdfInfoText;
 
 template <typename T>
 T* Child(QWidget& dialog, const QString& text)
@@ -77,9 +79,7 @@ TEST(PrintDialogsTest, PrintCommandRunsTheJobOnThePrinter)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString out = dir.filePath(QStringLiteral("printed.pdf"));
-    QPrinter& printer = ApplicationPrinter();
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(out);
+    PdfFilePrinter printer(out);
     class Dialogs : public PrintDialogs {
     public:
         bool RunPrintSettings(PrintSettingsData& data) override
@@ -110,12 +110,8 @@ TEST(PrintDialogsTest, PrintCommandRunsTheJobOnThePrinter)
     EXPECT_EQ(progress.pages, (std::vector<int>{1, 2, 1, 2}));
     EXPECT_EQ(progress.where, out);
     EXPECT_FALSE(settings.selectedOnly);   // one job only
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {out});
-    ASSERT_TRUE(info.waitForFinished(30000));
-    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    const QString text = PdfInfoText(out);
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\b")))) << text.toStdString();
-    printer.setOutputFileName(QString());
 }
 
 } // namespace

@@ -49,6 +49,12 @@ protected:
             wf->BuildColumnTexts(*wf->AddPage());
         wf->RelinkBodyText();
         view_ = std::make_unique<CTableView>(session_);
+        // Context menus never pop up in a test: the items are noted and
+        // nothing is chosen.
+        view_->SetMenuChooser([this](const QStringList& items, QPoint) -> std::optional<int> {
+            offeredMenu_ = items;
+            return std::nullopt;
+        });
         view_->resize(w, h);
         view_->show();
         QApplication::processEvents();
@@ -95,6 +101,7 @@ protected:
     HeadlessDocDialogs dialogs_;
     DocumentSession session_{&dialogs_};
     std::unique_ptr<CTableView> view_;
+    QStringList offeredMenu_;
 };
 
 } // namespace lanmo::test

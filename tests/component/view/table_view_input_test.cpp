@@ -218,6 +218,52 @@ TEST_F(ViewInputTest, DeleteKeyRemovesTheSelectedObject)
     EXPECT_TRUE(view.Selection().empty());
 }
 
+TEST_F(ViewInputTest, OwnContextMenuOffersTheEditCommandsAndTheObjectsItems)
+{
+    CTableView& view = MakeView();
+    auto rect = std::make_unique<CRectangle>();
+    rect->SetBounds(400, 400, 900, 700);
+    rect->SetAboveText();
+    CTablePage& page = *session_.Data().GetWorkForm(0)->GetPage(0);
+    page.AppendObject(std::move(rect));
+    Click(view.PageToWindow({600, 550}));
+    ASSERT_NE(view.SelectedObject(), nullptr);
+
+    struct Case {
+        int mode;
+        QString pick;        // the item chosen; empty: none
+        bool offered;
+        std::size_t objectsAfter;
+    };
+    const Case cases[] = {
+        {0, {}, false, 1},                             // no menu at all
+        {1, {}, true, 1},                              // offered, nothing chosen
+        {1, QStringLiteral("删除(&D)"), true, 0},       // the delete command runs
+    };
+    for (const Case& c : cases) {
+        view.SetContextMenuMode(c.mode);
+        QStringList offered;
+        view.SetMenuChooser([&](const QStringList& items, QPoint) -> std::optional<int> {
+            offered = items;
+            const qsizetype at = items.indexOf(c.pick);
+            return c.pick.isEmpty() || at < 0 ? std::nullopt : std::optional<int>(int(at));
+        });
+        const Point at = view.PageToWindow({600, 550});
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at.x, at.y), view.viewport()->mapToGlobal(QPointF(at.x, at.y)),
+                          Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &press);
+        EXPECT_EQ(!offered.isEmpty(), c.offered) << c.mode;
+        if (c.offered) {
+            EXPECT_TRUE(offered.contains(QStringLiteral("删除(&D)"))) << offered.join(',').toStdString();
+            // The rectangle's own items follow a separator.
+            const qsizetype separator = offered.indexOf(QString());
+            ASSERT_GT(separator, 0);
+            EXPECT_LT(separator, offered.size() - 1);
+        }
+        EXPECT_EQ(page.Objects().size(), c.objectsAfter);
+    }
+}
+
 TEST_F(ViewInputTest, UserContextMenuTakesAtMostHundredItems)
 {
     CTableView& view = MakeView();
