@@ -82,6 +82,11 @@ const char kScriptDialogs[] =
     "  水印                    text face size (0 大型, 1 标准, 2 小型) horizontal;\n"
     "                          result=clear is \"删除\"\n"
     "  插入图片                path\n"
+    "  文字框属性              page (0 位置尺寸, 1 外观, 2 其它: the one applied)\n"
+    "                          left top width height (mm) name; border borderColor\n"
+    "                          transparent fillColor picture hatch hatchColor\n"
+    "                          sides (\"1011\": left top right bottom) ruled\n"
+    "                          ruledColor; protect noPrint inputMenu replaces\n"
     "  日期和时间              form (1 ~ 14, the form typed at the caret)\n"
     "prompts (\"answer\" them): message boxes take yes, no, cancel or ok; text\n"
     "prompts (a password, a work form's new name) take the text, or cancel.\n";
@@ -425,9 +430,74 @@ public:
         return r;
     }
     std::optional<QString> GetPicturePath() override { return Path(QStringLiteral("插入图片")); }
+    // "文字框属性": the page applied, millimetres, colours as numbers
+    // (0x00BBGGRR), the flags 0 or 1 and the four sides as "LTRB" flags.
+    bool RunTextFrameSheet(TextFrameSheetData& data) override
+    {
+        QString left = QString::number(data.left), top = QString::number(data.top);
+        QString width = QString::number(data.width), height = QString::number(data.height);
+        QString name = data.name.ToQString(), menu = data.inputMenu.ToQString();
+        QString sides = QStringLiteral("%1%2%3%4").arg(data.sides.left).arg(data.sides.top).arg(data.sides.right).arg(
+            data.sides.bottom);
+        int transparent = data.transparent, ruled = data.ruledLines, protect = data.protect, noPrint = data.noPrint,
+            replaces = data.inputReplaces, borderColor = int(data.borderColor), fillColor = int(data.fillColor),
+            hatchColor = int(data.hatchColor), ruledColor = int(data.ruledLineColor);
+        std::map<QString, int*> numbers = {
+            {QStringLiteral("page"), &data.page}, {QStringLiteral("border"), &data.borderStyle},
+            {QStringLiteral("borderColor"), &borderColor}, {QStringLiteral("transparent"), &transparent},
+            {QStringLiteral("fillColor"), &fillColor}, {QStringLiteral("picture"), &data.pictureMode},
+            {QStringLiteral("hatch"), &data.hatchStyle}, {QStringLiteral("hatchColor"), &hatchColor},
+            {QStringLiteral("ruled"), &ruled}, {QStringLiteral("ruledColor"), &ruledColor},
+            {QStringLiteral("protect"), &protect}, {QStringLiteral("noPrint"), &noPrint},
+            {QStringLiteral("replaces"), &replaces}};
+        std::map<QString, QString> texts;
+        for (const auto& [field, value] : numbers)
+            texts[field] = QString::number(*value);
+        std::map<QString, QString*> fields = {
+            {QStringLiteral("left"), &left}, {QStringLiteral("top"), &top}, {QStringLiteral("width"), &width},
+            {QStringLiteral("height"), &height}, {QStringLiteral("name"), &name}, {QStringLiteral("sides"), &sides},
+            {QStringLiteral("inputMenu"), &menu}};
+        for (auto& [field, text] : texts)
+            fields[field] = &text;
+        if (Run(QStringLiteral("文字框属性"), fields) != DialogResult::Ok)
+            return false;
+        for (const auto& [field, value] : numbers)
+            *value = Number(texts[field]);
+        data.left = Millimetres(left);
+        data.top = Millimetres(top);
+        data.width = Millimetres(width);
+        data.height = Millimetres(height);
+        data.name = GbkString::FromQString(name);
+        data.inputMenu = GbkString::FromQString(menu);
+        if (sides.size() != 4)
+            Fail(QStringLiteral("sides: four flags, as 1011, not %1").arg(sides));
+        data.sides = {sides[0] != u'0', sides[1] != u'0', sides[2] != u'0', sides[3] != u'0'};
+        data.transparent = transparent != 0;
+        data.ruledLines = ruled != 0;
+        data.protect = protect != 0;
+        data.noPrint = noPrint != 0;
+        data.inputReplaces = replaces != 0;
+        data.borderColor = uint32_t(borderColor);
+        data.fillColor = uint32_t(fillColor);
+        data.hatchColor = uint32_t(hatchColor);
+        data.ruledLineColor = uint32_t(ruledColor);
+        if (const QString refused = data.Check(); !refused.isEmpty()) {
+            Miss(QStringLiteral("文字框属性: %1").arg(refused));
+            return false;
+        }
+        return true;
+    }
 
 private:
     // A dialog of whole numbers: the fields as texts, read back as numbers.
+    static double Millimetres(const QString& text)
+    {
+        bool ok = false;
+        const double mm = text.toDouble(&ok);
+        if (!ok)
+            Fail(QStringLiteral("not a number: %1").arg(text));
+        return mm;
+    }
     bool RunNumbers(const QString& caption, const std::map<QString, int*>& numbers)
     {
         std::map<QString, QString> texts;

@@ -4,6 +4,7 @@
 #include "component/draw/shape_support.h"
 #include "component/model/archive.h"
 #include "component/model/archive_error.h"
+#include "component/model/object_view.h"
 #include "component/model/xml_import.h"
 #include "component/model/table_page.h"
 #include "component/text/text_xml.h"
@@ -73,6 +74,16 @@ std::unique_ptr<CTextFrame> MakeTextBox(Point p)
     auto box = std::make_unique<CTextFrame>();
     box->SetBounds(p.x, p.y, p.x, p.y);
     return box;
+}
+
+std::unique_ptr<CTextFrame> MakeTextCircle(Point p)
+{
+    std::unique_ptr<CTextFrame> circle = MakeTextBox(p);
+    // Laid out off screen: the drag lays the text out again in the view.
+    FixedScaleView layoutView(100, 96);
+    circle->SetText(layoutView, Gbk("1"));
+    circle->SetFrameKind(layoutView, CTextFrame::kCircleFrame);
+    return circle;
 }
 
 void CTextFrame::SerializeFrameFields(CArchive& ar, bool longForm)
@@ -474,7 +485,8 @@ void CTextFrame::ShowProperties(ObjectView& view)
     if (view.Protection() != DocProtection::None || !SheetRunner())
         return;
     TextFrameSheetData data = TextFrameSheetData::From(*this);
-    if (!SheetRunner()(data))
+    // A refused value changes nothing, so it leaves no undo step either.
+    if (!SheetRunner()(data) || !data.Check().isEmpty())
         return;
     view.RecordUndo(*this);
     data.ApplyTo(*this, view);

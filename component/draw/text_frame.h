@@ -184,6 +184,9 @@ bool ApplyXmlObjectPosition(CBasicObj& obj, const QString& element, const QStrin
 // What the text-box tool (2884) makes: an empty text box with both corners
 // at `p`, grown by the drag.
 std::unique_ptr<CTextFrame> MakeTextBox(Point p);
+// What the text-circle tool (33114) makes: a circular frame holding "1",
+// both corners at `p`, grown by the drag (it stays a circle).
+std::unique_ptr<CTextFrame> MakeTextCircle(Point p);
 
 // Registers the reader of the XML form's `TextFrame` elements: a new frame
 // at (200, 200, 500, 500) on the page, then its content (SimpleText,

@@ -14,6 +14,8 @@ public:
     virtual int Zoom() const = 0;
     virtual void SetZoom(int percent) = 0;
     virtual void Redraw() = 0;
+    // The control's property: a print job first shows "打印参数设置".
+    virtual void SetOwnPrintDialog(bool on) = 0;
 };
 
 } // namespace lanmo

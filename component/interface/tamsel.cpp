@@ -19,6 +19,7 @@
 #include "component/view/register_all.h"
 #include "component/view/remote_fetch.h"
 #include "component/view/table_view.h"
+#include "component/view/tools/group_lock.h"
 #include "component/view/tools/table_tool.h"
 #include "component/view/tools/stacking.h"
 #include "component/view/tools/text_format.h"
@@ -137,6 +138,7 @@ public:
     int Zoom() const override { return frame_.ActiveView()->Zoom(); }
     void SetZoom(int percent) override { frame_.ActiveView()->SetZoomPercent(percent); }
     void Redraw() override { frame_.ActiveView()->Redraw(); }
+    void SetOwnPrintDialog(bool on) override { frame_.SetOwnPrintDialog(on); }
 
 private:
     COFrame& frame_;
@@ -194,6 +196,26 @@ bool SaveAndUpload(DocumentSession& session, const QString& remoteName)
 
 } // namespace
 
+// GETSUBFIELDVALUE of a formula asks the host through event 12.
+class Tamsel::FieldRequests final : public FieldValueSource {
+public:
+    explicit FieldRequests(Tamsel& control) : control_(control) {}
+    GbkString RecordCondition() const override { return GbkString::FromQString(control_.recordCondition_); }
+    GbkString RequestFieldValue(const GbkString& request) override
+    {
+        control_.fieldAnswer_.clear();
+        ComponentEvent e;
+        e.id = ComponentEventId::CellClicked;
+        e.text1 = QStringLiteral("GetFieldValue");
+        e.text2 = request.ToQString();
+        control_.RaiseEvent(e);
+        return GbkString::FromQString(control_.fieldAnswer_);
+    }
+
+private:
+    Tamsel& control_;
+};
+
 Tamsel::Tamsel(QWidget* parent) : QWidget(parent)
 {
     RegisterAllClasses();
@@ -202,6 +224,8 @@ Tamsel::Tamsel(QWidget* parent) : QWidget(parent)
     session_ = std::make_unique<DocumentSession>(nullptr, documentHost_.get());
     // The formula engine recalculates dependants while the switch is 0.
     session_->Formulas().SetCalculationEnabled(CalculationSwitch() == 0);
+    fieldRequests_ = std::make_unique<FieldRequests>(*this);
+    session_->Formulas().SetFieldSource(fieldRequests_.get());
     setObjectName(QStringLiteral("办公组件1"));
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
@@ -210,7 +234,7 @@ Tamsel::Tamsel(QWidget* parent) : QWidget(parent)
     frame_ = new COFrame(*session_, this);
     frame_->setGeometry(rect());
     static_cast<ControlDocumentHost*>(documentHost_.get())->SetFrame(frame_);
-    frame_->SetEventSink([this](int event, int value, const QString& text) {
+    frame_->SetEventSink([this](int event, int value, const QString& text, const QString& text2) {
         // -1 is the view's notice that command states may have changed; the
         // host hears only the numbered events.
         if (event < 0 || event >= kComponentEventCount)
@@ -219,11 +243,26 @@ Tamsel::Tamsel(QWidget* parent) : QWidget(parent)
         e.id = static_cast<ComponentEventId>(event);
         e.value = value;
         e.text1 = text;
+        e.text2 = text2;
         RaiseEvent(e);
     });
     frame_->SetKeyFilter([this](int key) { return keyHandler_ && keyHandler_(key); });
     frameTarget_ = std::make_unique<FramePageView>(*frame_);
-    view_ = frameTarget_.get();
+    SetActivePageView(frameTarget_.get());
+}
+
+void Tamsel::SetActivePageView(PageViewTarget* view)
+{
+    view_ = view;
+    if (view_)
+        view_->SetOwnPrintDialog(ownPrintDialog_);
+}
+
+void Tamsel::SetOwnPrintDialog(bool on)
+{
+    ownPrintDialog_ = on;
+    if (view_)
+        view_->SetOwnPrintDialog(on);
 }
 
 Tamsel::~Tamsel()
@@ -438,7 +477,7 @@ void Tamsel::PageSetup() { Send(cmd::kPageSetup); }
 
 void Tamsel::Print(bool ownSettingsDialog)
 {
-    ownPrintDialog_ = ownSettingsDialog;
+    SetOwnPrintDialog(ownSettingsDialog);
     Send(cmd::kPrint);
 }
 
@@ -594,7 +633,11 @@ void Tamsel::BringForward() { Send(cmd::kBringForward); }
 void Tamsel::SendBackward() { Send(cmd::kSendBackward); }
 void Tamsel::Group() { Send(cmd::kGroup); }
 void Tamsel::Ungroup() { Send(cmd::kUngroup); }
-void Tamsel::LockSelection(int) {}
+void Tamsel::LockSelection(int state)
+{
+    if (CTableView* view = frame_->ActiveView())
+        lanmo::LockSelection(*view, state);
+}
 void Tamsel::LockSelectionAbsolutely() { Send(cmd::kLockSelectionAbsolutely); }
 void Tamsel::ShowObjectProperties() { Send(cmd::kShowObjectProperties); }
 

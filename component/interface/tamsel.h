@@ -56,7 +56,7 @@ public:
     COFrame& Frame() const { return *frame_; }
     // The seam to the frame's active page view (not owned; nullptr: none).
     // The control starts plugged into its frame.
-    void SetActivePageView(PageViewTarget* view) { view_ = view; }
+    void SetActivePageView(PageViewTarget* view);
     PageViewTarget* ActivePageView() const { return view_; }
 
     // Raised by the page view and the document; handed to the host.
@@ -90,6 +90,14 @@ public:
     // The formula engine skips recalculation while this is 1; no operation
     // of the interface changes it, so it stays 0.
     int CalculationSwitch() const { return 0; }
+    // A formula's GETSUBFIELDVALUE empties the answer text, raises event 12
+    // with "GetFieldValue" and the request text, and takes the answer text
+    // as it stands when the event returns: the host answers by setting it
+    // while it handles the event. The record condition goes into the
+    // request (blanks at both ends removed).
+    void SetFieldValueAnswer(const QString& answer) { fieldAnswer_ = answer; }
+    void SetRecordCondition(const QString& condition) { recordCondition_ = condition; }
+    const QString& RecordCondition() const { return recordCondition_; }
 
     // ComponentInterface.
     QWidget* Widget() override { return this; }
@@ -107,7 +115,7 @@ public:
     bool VerticalRuler() const override;
     void SetVerticalRuler(bool shown) override;
     bool OwnPrintDialog() const override { return ownPrintDialog_; }
-    void SetOwnPrintDialog(bool on) override { ownPrintDialog_ = on; }
+    void SetOwnPrintDialog(bool on) override;
 
     InterfaceHandle GetInterface() override { return InterfaceHandle(this); }
 
@@ -270,6 +278,12 @@ private:
     bool ownPrintDialog_ = false;
 
     QStringList fieldNames_;
+
+    // The formula engine's door to the host for GETSUBFIELDVALUE.
+    class FieldRequests;
+    std::unique_ptr<FieldRequests> fieldRequests_;
+    QString fieldAnswer_;
+    QString recordCondition_;
 };
 
 } // namespace lanmo

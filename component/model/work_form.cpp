@@ -286,7 +286,7 @@ Rect CWorkForm::ColumnRect(int i) const
     return {left, top, left + width, top + height};
 }
 
-void CWorkForm::BuildColumnTexts(CTablePage& page)
+void CWorkForm::BuildColumnTexts(CTablePage& page, const ColumnTextMerge& merge)
 {
     const int n = std::max(1, m_columnCount);
     // The work form's first column text, which new ones take settings from.
@@ -317,6 +317,21 @@ void CWorkForm::BuildColumnTexts(CTablePage& page)
         if (auto* link = dynamic_cast<BodyTextLink*>(text); link && first)
             link->TakeColumnSettingsOf(*first);
         texts.emplace_back(text);
+    }
+    // Fewer columns than before: the boxes beyond the count would overlap
+    // the others. Their text goes, in chain order, to the last box that stays.
+    const auto keep = static_cast<std::size_t>(n);
+    if (merge)
+        for (std::size_t i = keep; i < texts.size() && texts[keep - 1]; ++i)
+            if (texts[i])
+                merge(*texts[i], *texts[keep - 1]);
+    while (texts.size() > keep) {
+        const CBasicObj* last = texts.back().get();
+        const auto* link = dynamic_cast<const BodyTextLink*>(last);
+        const bool holdsText = last && (link ? link->HasBodyRows() : !last->GetText().empty());
+        if (holdsText && !merge)
+            break;   // nothing may lose its text
+        texts.pop_back();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/geometry.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -72,9 +73,15 @@ public:
     // Returns the number of pages removed.
     int RemoveEmptyTrailingPages(const CTablePage* keep);
 
+    // Moves the text of a column text that goes into the column text that
+    // stays before it (the text library knows how the text is held).
+    using ColumnTextMerge = std::function<void(CBasicObj& from, CBasicObj& into)>;
     // Column texts: moves or creates the page's column texts by the column
-    // settings (creation needs the text classes to be registered).
-    void BuildColumnTexts(CTablePage& page);
+    // settings (creation needs the text classes to be registered). Column
+    // texts beyond the column count are removed; `merge` first hands their
+    // text to the last column text that stays, so that it flows on from
+    // there. Without `merge` only column texts without text are removed.
+    void BuildColumnTexts(CTablePage& page, const ColumnTextMerge& merge = {});
     // The rectangle of column `i` of a page.
     Rect ColumnRect(int i) const;
 

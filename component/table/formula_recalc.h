@@ -31,6 +31,7 @@ public:
     ~FormulaEngine();
 
     void SetMessageSink(FormulaMessageSink sink);
+    const FormulaMessageSink& messageSink() const { return sink_; }
     void SetClock(FormulaClock clock);
     void SetFieldSource(FieldValueSource* fields);
     // "MaxIterriveCount" of the settings; 200 unless set.

@@ -264,6 +264,14 @@ void DocumentFormulas::RecalculateAll(ObjectView& view)
     engine_.RecalculateAll();
 }
 
+void DocumentFormulas::RecalculateAfterUndo(ObjectView& view)
+{
+    FormulaMessageSink shown = engine_.messageSink();
+    engine_.SetMessageSink({});
+    RecalculateAll(view);
+    engine_.SetMessageSink(std::move(shown));
+}
+
 // --- Queries ----------------------------------------------------------------------
 
 GbkString DocumentFormulas::RefName(const CTableCell& cell, int level)

@@ -78,6 +78,9 @@ public:
     bool ReevaluateDates(ObjectView& view, CTableCell& cell);
     // Evaluates every formula of the document.
     void RecalculateAll(ObjectView& view);
+    // An undo or redo step put cell texts back: every formula follows them.
+    // Its messages were shown when the change was first made and stay quiet.
+    void RecalculateAfterUndo(ObjectView& view);
 
     // --- Queries --------------------------------------------------------------
     // Level 0 "A1", 1 "TABLE@A1", 2 "SHEET@TABLE@A1"; empty for a cell of no

@@ -65,6 +65,12 @@ void SetPictureFetcher(PictureFetcher fetcher);
 // segment has no ".".
 std::optional<QString> PictureAddressExtension(const QString& address);
 
+// The cell property sheet ("表元属性", its "数字" page) on the table's
+// selected cells; the view installs it. Returns whether the cells changed.
+class CTableFrame;
+using CellPropertiesRunner = std::function<bool(ObjectView& view, CTableFrame& table)>;
+void SetCellPropertiesRunner(CellPropertiesRunner runner);
+
 class CTableFrame : public CFilledObj {
     LANMO_DECLARE_CLASS(CTableFrame)
 public:
@@ -140,6 +146,9 @@ public:
     void InsertParagraph(ObjectView& view) override;
     // Leaving edit mode ends the current cell's editing.
     void SetEditMode(ObjectView& view, int32_t on) override;
+    // In cell mode the cell property sheet of the selected cells; a table
+    // selected as an object shows the object's properties.
+    void ShowProperties(ObjectView& view) override;
     // The cell being edited, or null.
     CTableCell* EditingCell() const;
     // "保护表元": the selected cells (the current one without a selection)

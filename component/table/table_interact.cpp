@@ -98,6 +98,28 @@ void CTableFrame::SetEditMode(ObjectView& view, int32_t on)
     Invalidate(view, false);
 }
 
+namespace {
+
+CellPropertiesRunner& CellSheet()
+{
+    static CellPropertiesRunner runner;
+    return runner;
+}
+
+} // namespace
+
+void SetCellPropertiesRunner(CellPropertiesRunner runner) { CellSheet() = std::move(runner); }
+
+void CTableFrame::ShowProperties(ObjectView& view)
+{
+    if (GetEditMode() == 0 || (!current_ && Selection().empty())) {
+        CFilledObj::ShowProperties(view);
+        return;
+    }
+    if (CellSheet())
+        CellSheet()(view, *this);
+}
+
 bool CTableFrame::ToggleCellProtection(ObjectView& view)
 {
     std::vector<CTableCell*> cells = selection_;

@@ -97,13 +97,14 @@ CTableView* COFrame::MakeView(int workFormIndex)
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->SetContextMenuMode(contextMenuMode_);
+    view->SetOwnPrintDialog(ownPrintDialog_);
     if (menuChooser_)
         view->SetMenuChooser(menuChooser_);
-    view->SetEventSink([this](int event, int value, const QString& text) {
+    view->SetEventSink([this](int event, int value, const QString& text, const QString& text2) {
         if (event == -1 || event == 0 || event == 2)
             RefreshRulers();
         if (events_)
-            events_(event, value, text);
+            events_(event, value, text, text2);
     });
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);
@@ -360,6 +361,14 @@ void COFrame::SetContextMenuMode(int mode)
     for (const ViewEntry& entry : views_)
         if (entry.view)
             entry.view->SetContextMenuMode(mode);
+}
+
+void COFrame::SetOwnPrintDialog(bool on)
+{
+    ownPrintDialog_ = on;
+    for (const ViewEntry& entry : views_)
+        if (entry.view)
+            entry.view->SetOwnPrintDialog(on);
 }
 
 void COFrame::SetMenuChooser(CTableView::MenuChooser chooser)

@@ -92,6 +92,9 @@ public:
     void SetTabMenuEnabled(bool on) { tabMenu_ = on; }
     bool TabMenuEnabled() const { return tabMenu_; }
     void SetContextMenuMode(int mode);
+    // Whether printing shows the print settings dialog; every view of the
+    // frame, also one made later, takes it.
+    void SetOwnPrintDialog(bool on);
     // How every view, present and future, chooses from its context menu.
     void SetMenuChooser(CTableView::MenuChooser chooser);
     void SetEventSink(CTableView::EventSink sink);
@@ -142,6 +145,7 @@ private:
     bool vRulerShown_ = true;
     bool tabMenu_ = true;
     int contextMenuMode_ = 1;
+    bool ownPrintDialog_ = true;
     CTableView::MenuChooser menuChooser_;
     CTableView::EventSink events_;
     std::function<bool(int)> keyFilter_;

@@ -62,6 +62,19 @@ DecorationDialogs& CurrentDecorationDialogs()
 
 void InstallDecorationDialogs(DecorationDialogs* dialogs) { installedDialogs = dialogs; }
 
+void InstallTextFrameSheet()
+{
+    SetTextFrameSheetRunner([](TextFrameSheetData& data) { return CurrentDecorationDialogs().RunTextFrameSheet(data); });
+}
+
+bool HasOneSelectedObject(const CTableView& view) { return view.SelectedObject() != nullptr; }
+
+void ObjectPropertiesCommand(CTableView& view, int)
+{
+    if (CBasicObj* obj = view.SelectedObject())
+        obj->ShowProperties(view);
+}
+
 bool DecorationsAllowed(const CTableView& view) { return view.WorkForm() && view.Protection() == DocProtection::None; }
 
 // ------------------------------------------------------------------ header and footer

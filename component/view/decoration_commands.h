@@ -7,6 +7,7 @@
 // lanmo tool fill the data without widgets.
 
 #include "component/draw/page_number.h"
+#include "component/draw/text_frame.h"
 #include "component/draw/watermark.h"
 #include "component/text/text_position.h"
 #include "component/view/document_dialogs.h"
@@ -32,6 +33,8 @@ public:
     virtual DialogResult RunWatermark(WatermarkDialogData& data) = 0;
     // The picture file of "图片(&P)..."; nothing when cancelled.
     virtual std::optional<QString> GetPicturePath() = 0;
+    // The sheet "文字框属性"; true on OK with `data.page` the page showing.
+    virtual bool RunTextFrameSheet(TextFrameSheetData& data) = 0;
 };
 
 // The widgets of the editor (decoration_dialogs.cpp).
@@ -40,6 +43,7 @@ public:
     bool RunPageNumber(PageNumberDialogData& data) override;
     DialogResult RunWatermark(WatermarkDialogData& data) override;
     std::optional<QString> GetPicturePath() override;
+    bool RunTextFrameSheet(TextFrameSheetData& data) override;   // text_frame_sheet.cpp
 };
 
 // Nobody to answer: every dialog cancelled, no path chosen.
@@ -48,6 +52,7 @@ public:
     bool RunPageNumber(PageNumberDialogData&) override { return false; }
     DialogResult RunWatermark(WatermarkDialogData&) override { return DialogResult::Cancel; }
     std::optional<QString> GetPicturePath() override { return std::nullopt; }
+    bool RunTextFrameSheet(TextFrameSheetData&) override { return false; }
 };
 
 // The dialogs in force: those installed, else the widgets while the prompt
@@ -55,6 +60,9 @@ public:
 // Install does not take ownership; null uninstalls.
 DecorationDialogs& CurrentDecorationDialogs();
 void InstallDecorationDialogs(DecorationDialogs* dialogs);
+// Makes a text frame's properties (CTextFrame::ShowProperties) run the sheet
+// of the dialogs in force.
+void InstallTextFrameSheet();
 
 // A header or footer that came into the work form (executing takes it out
 // and keeps it) or left it (owned; executing puts the same frame back).
@@ -114,6 +122,10 @@ void WatermarkCommand(CTableView& view, int id);
 void PictureCommand(CTableView& view, int id);
 // 57856: refused with an information message.
 void OleObjectCommand(CTableView& view, int id);
+// 33158: the properties of the one selected object (its ShowProperties,
+// which records the undo step).
+void ObjectPropertiesCommand(CTableView& view, int id);
+bool HasOneSelectedObject(const CTableView& view);
 // Whether the document lets these commands change it.
 bool DecorationsAllowed(const CTableView& view);
 

@@ -225,6 +225,12 @@ bool FormulaDialog::InsertReference(CTableView& view, CTableFrame& table, CTable
     QString reference;
     if (&table == &table_) {
         reference = formulas.RefName(cell, 0).ToQString();
+    } else if (table_.GetWrapMode() != 0) {
+        // A table that flows in text moves with it: its formulas read only
+        // its own cells.
+        ShowMessage(QStringLiteral("表格是个随文对象，不能跨表格运算。"), ComponentCaption(), PromptIcon::Error,
+                    PromptButtons::Ok);
+        return false;
     } else {
         // Another table of the same work form is named by its table, one of
         // another work form by its sheet too.

@@ -144,8 +144,22 @@ bool BodyTextRuled(const CWorkForm& workForm, uint32_t* colour)
 
 void PageSetupChanged(CWorkForm& workForm, bool drawRules, uint32_t ruleColor, ObjectView& view)
 {
+    // A column text dropped with the column count hands its rows on; the
+    // reflow below pours them through the columns that stay.
+    auto* tableView = dynamic_cast<CTableView*>(&view);
+    const auto merge = [tableView](CBasicObj& from, CBasicObj& into) {
+        auto* source = dynamic_cast<CTextObj*>(&from);
+        auto* target = dynamic_cast<CTextObj*>(&into);
+        if (!source || !target)
+            return;
+        if (tableView && tableView->EditBox() == source)
+            tableView->LeaveBodyText();
+        for (auto& row : source->TakeRows())
+            target->AppendRow(std::move(row));
+        target->SetLayoutDirty(true);
+    };
     for (int i = 0; i < workForm.GetPageCount(); ++i)
-        workForm.BuildColumnTexts(*workForm.GetPage(i));
+        workForm.BuildColumnTexts(*workForm.GetPage(i), merge);
     workForm.RelinkBodyText();
     if (CTextObj* body = FirstBodyText(workForm)) {
         body->BoxAttributes().ruledLines = drawRules ? 1 : 0;

@@ -84,7 +84,7 @@ void PrintViewCommand(CTableView& view, int)
     // the view.
     const QString name = view.window()->windowTitle();
     view.BeginPrinting();
-    PrintWorkForm(*workForm, view, view.Printing(), view.CurrentPage(), name, {false, true, &dialogs}, progress.get());
+    PrintWorkForm(*workForm, view, view.Printing(), view.CurrentPage(), name, {false, view.OwnPrintDialog(), &dialogs}, progress.get());
     view.EndPrinting();
 }
 

@@ -6,6 +6,7 @@
 #include "component/table/table_frame.h"
 #include "component/text/register_text.h"
 #include "component/text/text_xml.h"
+#include "component/view/decoration_commands.h"
 #include "component/view/remote_fetch.h"
 #include "component/view/shape_property_sheet.h"
 #include "component/view/text_import.h"
@@ -51,6 +52,7 @@ void RegisterAllClasses()
 void InstallComponentDialogs()
 {
     InstallShapePropertySheet();
+    InstallTextFrameSheet();
 }
 
 } // namespace lanmo

@@ -688,6 +688,8 @@ void CTableView::Redo()
 
 void CTableView::AfterUndoStep()
 {
+    // The step put cells back; the formulas that read them follow.
+    Formulas().RecalculateAfterUndo(*this);
     UpdateCaret();
     viewport()->update();
     // Cursors and hover state follow the pointer over what changed.
@@ -912,7 +914,18 @@ void CTableView::CellEntersEditing(CBasicObj& cell)
 bool CTableView::CellLeftEditing(CBasicObj& cell)
 {
     auto* c = dynamic_cast<CTableCell*>(&cell);
-    return c && Formulas().EditEnded(*this, *c);
+    if (!c)
+        return false;
+    const bool committed = Formulas().EditEnded(*this, *c);
+    // A cell with a field name tells the host of its new value and that it
+    // lost the editing focus.
+    if (const GbkString name = c->GetName(); !name.empty()) {
+        const QString text = c->GetText().ToQString();
+        if (committed)
+            Raise(10, 0, name.ToQString(), text);
+        Raise(9, 0, name.ToQString(), text);
+    }
+    return committed;
 }
 
 bool CTableView::RunCommand(int id)
@@ -925,10 +938,10 @@ bool CTableView::RunCommand(int id)
     return true;
 }
 
-void CTableView::Raise(int event, int value, const QString& text)
+void CTableView::Raise(int event, int value, const QString& text, const QString& text2)
 {
     if (events_)
-        events_(event, value, text);
+        events_(event, value, text, text2);
 }
 
 // ------------------------------------------------------------------ mouse
@@ -1359,7 +1372,7 @@ void CTableView::keyPressEvent(QKeyEvent* event)
 
 void CTableView::TextToolKey(int key)
 {
-    CTextObj* box = editBox_;
+    CTextObj* box = TypingTarget();
     const int pages = workForm_ ? workForm_->GetPageCount() : 0;
     switch (key) {
     case Qt::Key_Backspace:
@@ -1502,7 +1515,7 @@ void CTableView::EndChainEdit(const ChainEdit& edit)
 
 void CTableView::MoveCaret(int command)
 {
-    CTextObj* box = editBox_;
+    CTextObj* box = textTool_ ? TypingTarget() : editBox_;
     if (!box || box->RowCount() == 0)
         return;
     bool extend = true;

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -79,6 +80,36 @@ struct UserMenu {
     bool fetchFailed = false;
 };
 UserMenu ReadUserMenu(const QString& name);
+
+// Where a page view's events go: number, value and up to two texts. A
+// receiver that takes one text hears the first.
+class ViewEventSink {
+public:
+    using Receiver = std::function<void(int event, int value, const QString& text, const QString& text2)>;
+    ViewEventSink() = default;
+    template <class F>
+        requires std::invocable<F&, int, int, const QString&, const QString&>
+    ViewEventSink(F receiver) : receiver_(std::move(receiver))
+    {
+    }
+    template <class F>
+        requires(!std::invocable<F&, int, int, const QString&, const QString&>
+                 && std::invocable<F&, int, int, const QString&>)
+    ViewEventSink(F receiver)
+        : receiver_([r = std::move(receiver)](int event, int value, const QString& text, const QString&) mutable {
+              r(event, value, text);
+          })
+    {
+    }
+    explicit operator bool() const { return static_cast<bool>(receiver_); }
+    void operator()(int event, int value, const QString& text, const QString& text2 = {}) const
+    {
+        receiver_(event, value, text, text2);
+    }
+
+private:
+    Receiver receiver_;
+};
 
 class CTableView : public QAbstractScrollArea, public ObjectView {
     Q_OBJECT
@@ -174,8 +205,9 @@ public:
     void SetMenuChooser(MenuChooser chooser) { chooseMenu_ = std::move(chooser); }
     // Receives the component events (numbers as the host sees them) and the
     // idle-update notice (event -1: command states may have changed).
-    // The user-menu item carries its text.
-    using EventSink = std::function<void(int event, int value, const QString& text)>;
+    // The user-menu item carries its text; the field events of cells (9, 10)
+    // their field name and the cell's text.
+    using EventSink = ViewEventSink;
     void SetEventSink(EventSink sink) { events_ = std::move(sink); }
 
     // --- ObjectView ----------------------------------------------------------
@@ -224,6 +256,10 @@ public:
     bool PageOutlineMode() const { return pageOutline_; }
     // The view's print settings (print_settings.h), kept as long as the view.
     PrintSettings& Printing() { return printSettings_; }
+    // Whether a print job first shows "打印参数设置": the component's
+    // property, which the control hands down; a view on its own asks.
+    bool OwnPrintDialog() const { return ownPrintDialog_; }
+    void SetOwnPrintDialog(bool on) { ownPrintDialog_ = on; }
 
     // What the control's page-view seam asks of the shown view.
     void Command(int id) { RunCommand(id); }
@@ -291,7 +327,7 @@ private:
     int ViewportHeight() const;
     int PageWidthAt100() const;
     int PageHeightAt100() const;
-    void Raise(int event, int value = 0, const QString& text = {});
+    void Raise(int event, int value = 0, const QString& text = {}, const QString& text2 = {});
     void OnVerticalAction(int action);
     // Mouse routing.
     Point EventPoint(const QMouseEvent* event) const;
@@ -336,6 +372,7 @@ private:
     bool pageOutline_ = false;
     bool outlineBackground_ = false;
     PrintSettings printSettings_;
+    bool ownPrintDialog_ = true;
 
     std::vector<CBasicObj*> selection_;
     bool textTool_ = true;

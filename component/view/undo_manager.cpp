@@ -100,6 +100,28 @@ bool UndoManager::RecordStep(std::unique_ptr<CUndoStep> step, int mode)
     return true;
 }
 
+bool UndoManager::RecordStepAfter(std::unique_ptr<CUndoStep> step, bool modifiedBefore, int mode)
+{
+    CUndoStep* raw = step.get();
+    if (!RecordStep(std::move(step), mode))
+        return false;
+    auto& list = mode == kToRedo ? redo_ : undo_;
+    if (!executing_ && !list.empty() && list.back().get() == raw)
+        raw->SetModifiedFlag(modifiedBefore);
+    return true;
+}
+
+bool UndoManager::RecordLock(const std::vector<CBasicObj*>& objects, int mode)
+{
+    std::vector<std::pair<CBasicObj*, int32_t>> states;
+    for (CBasicObj* obj : objects)
+        if (obj)
+            states.emplace_back(obj, obj->GetProtect());
+    if (states.empty())
+        return false;
+    return RecordStep(std::make_unique<LockStep>(std::move(states)), mode);
+}
+
 bool UndoManager::RecordMove(const std::vector<CBasicObj*>& objects, int dx, int dy, int fromPage, int toPage,
                              int mode)
 {

@@ -23,6 +23,8 @@
 //       attributes, text of a text box that is not body text): a clone.
 //   RecordPageRemoved(page, index) a page that left the work form.
 //   RecordStacking(page)          the order of a page's objects.
+//   RecordLock(objects)           the protect states of objects.
+//   RecordStepAfter(step, flag)   a step made after its change (grouping).
 //   CaptureBodyEdit / RecordBodyEdit  an edit of the body text (below).
 //   RecordRunAttributes(box, from, to)  attributes of body text about to change.
 //   RecordRowAttributes(box, first, last)  paragraph attributes of body rows.
@@ -88,6 +90,9 @@ public:
     // Puts a step on a list (mode 2 or 1: undo, 0: redo); a null step is not
     // recorded. Mode 2 clears the redo list.
     bool RecordStep(std::unique_ptr<CUndoStep> step, int mode = kNewAction);
+    // A step made right AFTER its change (it needed what the change made):
+    // `modifiedBefore` is the document's modified flag before the change.
+    bool RecordStepAfter(std::unique_ptr<CUndoStep> step, bool modifiedBefore, int mode = kNewAction);
 
     bool RecordMove(const std::vector<CBasicObj*>& objects, int dx, int dy, int fromPage, int toPage,
                     int mode = kNewAction);
@@ -98,6 +103,8 @@ public:
     bool RecordPageRemoved(std::unique_ptr<CTablePage> page, int index, int mode = kNewAction);
     // The stacking order of a page's objects, about to change.
     bool RecordStacking(const CTablePage& page, int mode = kNewAction);
+    // The protect states of objects about to be locked or unlocked.
+    bool RecordLock(const std::vector<CBasicObj*>& objects, int mode = kNewAction);
     // Body text: before the edit, what it will remove from `box` (absolute
     // offsets in the box, any order; equal ends remove nothing); after the
     // edit, the step learns how much text the edit left in its place.

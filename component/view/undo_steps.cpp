@@ -1,10 +1,12 @@
 #include "component/view/undo_steps.h"
 
+#include "component/draw/group_obj.h"
 #include "component/model/table_page.h"
 #include "component/model/work_form.h"
 #include "component/text/sentence.h"
 #include "component/text/text_obj.h"
 #include "component/view/table_view.h"
+#include "component/view/tools/group_lock.h"
 
 #include <algorithm>
 
@@ -450,6 +452,110 @@ bool StackingStep::Execute(UndoManager& manager, int oppositeMode)
 }
 
 std::size_t StackingStep::MemoryBytes() const { return sizeof(*this) + order_.capacity() * sizeof(CBasicObj*); }
+
+// ------------------------------------------------------------------ grouping
+
+GroupingStep::GroupingStep(CGroupObj* group, std::vector<CBasicObj*> members, std::vector<int32_t> protects,
+                           std::vector<CBasicObj*> order)
+    : group_(group), members_(std::move(members)), protects_(std::move(protects)), order_(std::move(order))
+{
+}
+
+GroupingStep::GroupingStep(std::unique_ptr<CGroupObj> shell, std::vector<CBasicObj*> members,
+                           std::vector<CBasicObj*> order)
+    : shell_(std::move(shell)), members_(std::move(members)), order_(std::move(order))
+{
+}
+
+GroupingStep::~GroupingStep() = default;
+
+bool GroupingStep::Execute(UndoManager& manager, int oppositeMode)
+{
+    CTableView& view = manager.View();
+    CWorkForm* wf = manager.WorkForm();
+    const CBasicObj* anchor = group_ ? static_cast<const CBasicObj*>(group_)
+                                     : (members_.empty() ? nullptr : members_.front());
+    const int index = manager.PageHolding(anchor);
+    CTablePage* page = index >= 0 ? wf->GetPage(index) : nullptr;
+    if (!page)
+        return false;
+    // Every member must still be where the step left it: in the group, or
+    // on the page itself.
+    for (CBasicObj* m : members_) {
+        const bool there = group_ ? m->GetParent() == group_ : page->IndexOfObject(m) >= 0;
+        if (!there)
+            return false;
+    }
+    if (group_ && (page->IndexOfObject(group_) < 0 || group_->GetChildCount() != static_cast<int>(members_.size())))
+        return false;
+    if (!group_ && !shell_)
+        return false;
+    view.Select(nullptr);
+    PageEffects effects(view);
+    effects.Touch(page);
+    std::vector<CBasicObj*> now;
+    for (const auto& obj : page->Objects())
+        now.push_back(obj.get());
+    if (group_) {
+        std::vector<CBasicObj*> members;
+        std::unique_ptr<CGroupObj> shell = UngroupOnPage(view, *page, *group_, members);
+        if (!shell)
+            return false;
+        for (std::size_t i = 0; i < members_.size() && i < protects_.size(); ++i) {
+            members_[i]->SetProtect(CBasicObj::kResetProtect);
+            members_[i]->SetProtect(protects_[i]);
+        }
+        page->SetObjectOrder(order_);
+        manager.RecordStep(std::make_unique<GroupingStep>(std::move(shell), members_, std::move(now)), oppositeMode);
+        view.SetCurrentPage(index);
+        view.SetSelection(members_);
+        return true;
+    }
+    std::vector<int32_t> protects;
+    for (CBasicObj* m : members_)
+        protects.push_back(m->GetProtect());
+    CGroupObj* group = GroupOnPage(view, *page, members_, std::move(shell_));
+    if (!group)
+        return false;
+    page->SetObjectOrder(order_);
+    manager.RecordStep(std::make_unique<GroupingStep>(group, members_, std::move(protects), std::move(now)),
+                       oppositeMode);
+    view.SetCurrentPage(index);
+    view.Select(group);
+    return true;
+}
+
+std::size_t GroupingStep::MemoryBytes() const
+{
+    return sizeof(*this) + (shell_ ? sizeof(CGroupObj) : 0) +
+           (members_.capacity() + order_.capacity()) * sizeof(CBasicObj*) + protects_.capacity() * sizeof(int32_t);
+}
+
+// ------------------------------------------------------------------ lock state
+
+bool LockStep::Execute(UndoManager& manager, int oppositeMode)
+{
+    CTableView& view = manager.View();
+    std::vector<std::pair<CBasicObj*, int32_t>> now;
+    for (const auto& [obj, state] : states_) {
+        if (manager.PageHolding(obj) < 0)
+            return false;
+        now.emplace_back(obj, obj->GetProtect());
+    }
+    manager.RecordStep(std::make_unique<LockStep>(std::move(now)), oppositeMode);
+    std::vector<CBasicObj*> objects;
+    for (const auto& [obj, state] : states_) {
+        // The reset value is the only way out of the absolutely locked state.
+        obj->SetProtect(CBasicObj::kResetProtect);
+        obj->SetProtect(state);
+        obj->Invalidate(view, true);
+        objects.push_back(obj);
+    }
+    view.SetSelection(objects);
+    return true;
+}
+
+std::size_t LockStep::MemoryBytes() const { return sizeof(*this) + states_.capacity() * sizeof(states_[0]); }
 
 // ------------------------------------------------------------------ body text
 

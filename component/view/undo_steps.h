@@ -11,6 +11,8 @@
 
 namespace lanmo {
 
+class CGroupObj;
+
 // Objects moved by a displacement, possibly across pages: executing moves
 // them by (dx, dy) and brings them to page `page`.
 class ObjectsMovedStep : public CUndoStep {
@@ -160,6 +162,39 @@ public:
 
 private:
     std::vector<CBasicObj*> order_;   // bottom first
+};
+
+// A grouping or an ungrouping. After a grouping, `group` holds `members`
+// on its page; executing takes it apart again and gives the members back
+// their protect states. After an ungrouping the members lie on the page and
+// the step keeps the emptied group; executing groups them into it again.
+// Either way the page's stacking order from before is put back.
+class GroupingStep : public CUndoStep {
+public:
+    GroupingStep(CGroupObj* group, std::vector<CBasicObj*> members, std::vector<int32_t> protects,
+                 std::vector<CBasicObj*> order);
+    GroupingStep(std::unique_ptr<CGroupObj> shell, std::vector<CBasicObj*> members, std::vector<CBasicObj*> order);
+    ~GroupingStep() override;
+    bool Execute(UndoManager& manager, int oppositeMode) override;
+    std::size_t MemoryBytes() const override;
+
+private:
+    CGroupObj* group_ = nullptr;          // on its page (a grouping)
+    std::unique_ptr<CGroupObj> shell_;    // owned, empty (an ungrouping)
+    std::vector<CBasicObj*> members_;
+    std::vector<int32_t> protects_;       // before the grouping, one per member
+    std::vector<CBasicObj*> order_;       // the page's objects before, bottom first
+};
+
+// The protect states of objects before a lock command.
+class LockStep : public CUndoStep {
+public:
+    explicit LockStep(std::vector<std::pair<CBasicObj*, int32_t>> states) : states_(std::move(states)) {}
+    bool Execute(UndoManager& manager, int oppositeMode) override;
+    std::size_t MemoryBytes() const override;
+
+private:
+    std::vector<std::pair<CBasicObj*, int32_t>> states_;
 };
 
 // Paragraph attributes of body rows: one memento per row, found again by

@@ -9,6 +9,7 @@
 #include "component/view/table_view.h"
 #include "component/view/undo_manager.h"
 #include "component/view/tools/draw_tool.h"
+#include "component/view/tools/group_lock.h"
 #include "component/view/tools/object_layout.h"
 #include "component/view/tools/stacking.h"
 #include "component/view/tools/table_tool.h"
@@ -60,6 +61,7 @@ void ToolCommand(V& v, int id) { v.SetToolType(CDrawTool::TypeForCommand(id)); }
 void ArrangeCommand(V& v, int id) { ArrangeSelection(v, id); }
 void FormatCommand(V& v, int id) { TextFormatCommand(v, id); }
 void StackCommand(V& v, int id) { StackSelection(v, id); }
+void GroupCommand(V& v, int id) { GroupLockCommand(v, id); }
 void TextLayerCommand(V& v, int id) { PlaceSelectionByText(v, id); }
 void CopyCommand(V& v, int) { CopySelection(v); }
 void DateTimeCommand(V& v, int) { InsertDateTime(v); }
@@ -148,7 +150,7 @@ const auto kCommands = [] {
         Format(2888, 2888, "", "vertical alignment"),
         Format(2890, 2890, "", "vertical alignment"),
         Format(2895, 2895, "", "vertical alignment"),
-        Unbuilt(2897, 2898, kView, "", "tables", kTables),
+        Tool(2897, 2898, ""),
         Format(2902, 2903, "", "text format"),
         ViewCommand{2905, 2908, kView, "", "caret", nullptr, nullptr, CaretCommand, ""},
         Todo(2909, "", "caret", kTextTool),
@@ -184,7 +186,7 @@ const auto kCommands = [] {
         Unbuilt(33053, 33054, kView, "", "pages", "copying and pasting pages"),
         ViewCommand{33058, 33058, kView, "", "pages", NotProtected, nullptr, DeletePageCommand, ""},
         Todo(33059, "", "auto-instructions", kAutoInstr),
-        Todo(33060, "", "protection", kObjectCommands),
+        ViewCommand{33060, 33060, kView, "", "protection", CanLockSelection, nullptr, GroupCommand, ""},
         Todo(33063, "", "charts", kCharts),
         Todo(33068, "按钮(&B)", "tools", kTools),
         Todo(33070, "", "tables", kTables),
@@ -195,7 +197,7 @@ const auto kCommands = [] {
         ViewCommand{33095, 33095, kView, "", "zoom", nullptr, IsZoomTwoPages, ZoomCommand, ""},
         ViewCommand{33097, 33098, kView, "", "caret", nullptr, nullptr, CaretCommand, ""},
         Unbuilt(33101, 33110, kView, "", "table operations", kTableOps),
-        Todo(33114, "文字圆(&Q)", "tools", kTools),
+        Tool(33114, 33114, "文字圆(&Q)"),
         Todo(33118, "", "tables", kTables),
         Todo(33119, "", "tables", kTables),
         Table(33121, 33121, TableCommandIsEnabled<tablecmd::kProtectCells>),
@@ -206,10 +208,12 @@ const auto kCommands = [] {
         Tool(33137, 33137, "多边形(&C)"),
         Unbuilt(33138, 33140, kView, "", "table operations", kTableOps),
         Todo(33145, "", "database exchange", kDatabase),
-        Todo(33155, "", "protection", kObjectCommands),
+        ViewCommand{33155, 33155, kView, "", "protection", CanLockSelection, nullptr, GroupCommand, ""},
         ViewCommand{33157, 33157, kView, "复制表元公式(&F)", "formulas", CurrentCellHasFormula, nullptr, FillFormulaCommand, ""},
-        Todo(33158, "对象属性(&O)...", "objects", kObjectCommands),
-        Unbuilt(33159, 33160, kView, "组合(&G)|取消组合(&E)", "objects", kObjectCommands),
+        ViewCommand{33158, 33158, kView, "对象属性(&O)...", "objects", HasOneSelectedObject, nullptr,
+                    ObjectPropertiesCommand, ""},
+        ViewCommand{33159, 33159, kView, "组合(&G)", "objects", CanGroupSelection, nullptr, GroupCommand, ""},
+        ViewCommand{33160, 33160, kView, "取消组合(&E)", "objects", CanUngroupSelection, nullptr, GroupCommand, ""},
         Tool(33161, 33161, "曲线(&D)"),
         Todo(33162, "正多边形(&I)", "tools", "the dialog \"多边形\" that asks the side count"),
         Frame(33163, 33164, "在前插入工作表(&A)|在后插入工作表(&B)", "work forms"),

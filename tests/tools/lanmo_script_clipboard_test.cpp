@@ -1,7 +1,8 @@
 // Editing through the scripting door: objects copied in one document and
 // pasted into another keep every byte, and the control's text-format
 // operations act on the text selection with one undo step each (also
-// through the control itself, for the operations that take a record).
+// through the control itself, for the operations that take a record);
+// objects grouped, locked and ungrouped show so in the saved documents.
 #include "tests/tools/tool_runner.h"
 
 #include "component/interface/tamsel.h"
@@ -264,6 +265,53 @@ TEST(ControlTextAttributesTest, RecordGoesToTheSelectionAsOneStepAndComesBack)
         EXPECT_EQ(control.GetTextAttributes(), plain);
     }
     Profile::Instance().SetPath(old);
+}
+
+// Grouping, ungrouping and locking: the saved documents show the group with
+// its members in group coordinates, the lock, and the objects back in their
+// places after undo.
+TEST_F(ScriptEditTest, GroupLockUndoAndUngroupAsSavedDocumentsShowThem)
+{
+    const ToolResult r = Run(QStringLiteral("new\n"
+                                            "zoom 1 400\n"
+                                            "command 2864                # a rectangle\n"
+                                            "drag 100 100 600 400\n"
+                                            "command 2867                # an ellipse\n"
+                                            "drag 700 150 1100 450\n"
+                                            "key a ctrl\n"
+                                            "command 33159               # group\n"
+                                            "command 33155               # lock absolutely\n"
+                                            "save \"%1\"\n"
+                                            "key z ctrl\n"
+                                            "key z ctrl\n"
+                                            "save \"%2\"\n"
+                                            "key y ctrl                  # grouped again, selected\n"
+                                            "command 33160               # ungroup\n"
+                                            "save \"%3\"\n")
+                                 .arg(Path(QStringLiteral("g.kwd")), Path(QStringLiteral("u.kwd")),
+                                      Path(QStringLiteral("v.kwd"))));
+    ASSERT_EQ(r.rc, 0) << r.err.constData();
+
+    const QJsonArray grouped = PageObjects(Path(QStringLiteral("g.kwd")));
+    ASSERT_EQ(grouped.size(), 1);
+    const QJsonObject group = grouped[0].toObject();
+    EXPECT_EQ(group["class"].toString(), QStringLiteral("CGroupObj"));
+    EXPECT_EQ(group["protect"].toInt(), 2);
+    EXPECT_EQ(group["bounds"].toArray(), (QJsonArray{100, 100, 1100, 450}));
+    const QJsonArray members = group["children"].toArray();
+    ASSERT_EQ(members.size(), 2);
+    EXPECT_EQ(members[0]["bounds"].toArray(), (QJsonArray{0, 0, 500, 300}));
+    EXPECT_EQ(members[1]["bounds"].toArray(), (QJsonArray{600, 50, 1000, 350}));
+
+    for (const char* name : {"u.kwd", "v.kwd"}) {
+        SCOPED_TRACE(name);
+        const QJsonArray apart = PageObjects(Path(QString::fromLatin1(name)));
+        ASSERT_EQ(apart.size(), 2);
+        EXPECT_EQ(apart[0]["class"].toString(), QStringLiteral("CRectangle"));
+        EXPECT_EQ(apart[0]["bounds"].toArray(), (QJsonArray{100, 100, 600, 400}));
+        EXPECT_EQ(apart[1]["bounds"].toArray(), (QJsonArray{700, 150, 1100, 450}));
+        EXPECT_EQ(apart[1]["protect"].toInt(), 0);
+    }
 }
 
 } // namespace

@@ -110,6 +110,61 @@ TEST_F(ScriptDrawTest, DecorationsAndPicturesThroughTheirCommands)
     EXPECT_TRUE(picture.contains("[200,200,454,327]")) << picture.constData();
 }
 
+TEST_F(ScriptDrawTest, TextFrameSheetThroughTheObjectPropertiesCommand)
+{
+    const ToolResult r = Run(QStringLiteral(
+                                 "new\n"
+                                 "command 2884                      # the text-box tool\n"
+                                 "drag 300 1500 800 1800            # the new box stays selected\n"
+                                 "dialog page=0 left=20 top=30 width=40 height=15 name=标题框 noPrint=1\n"
+                                 "command 33158                     # \"文字框属性\": the position page\n"
+                                 "save %1\n"
+                                 "dialog page=1 border=102 sides=1010 transparent=0 fillColor=65280\n"
+                                 "command 33158                     # the appearance page\n"
+                                 "save %2\n"
+                                 "key z ctrl                        # one step back\n"
+                                 "save %3\n"
+                                 "command 33114                     # the text-circle tool\n"
+                                 "drag 300 2500 800 2700\n"
+                                 "save %4\n")
+                                 .arg(Path(QStringLiteral("moved.kwd")), Path(QStringLiteral("framed.kwd")),
+                                      Path(QStringLiteral("undone.kwd")), Path(QStringLiteral("circle.kwd"))));
+    ASSERT_EQ(r.rc, 0) << r.err.constData();
+    const auto frame = [&](const char* name) {
+        const QJsonArray objects = DumpForm(QString::fromLatin1(name))[QStringLiteral("pages")]
+                                       .toArray()
+                                       .at(0)
+                                       .toObject()[QStringLiteral("objects")]
+                                       .toArray();
+        EXPECT_EQ(objects.size(), 1);
+        return QJsonDocument(objects.at(0).toObject()).toJson(QJsonDocument::Compact);
+    };
+    const QByteArray moved = frame("moved.kwd");
+    EXPECT_TRUE(moved.contains("[200,300,600,450]")) << moved.constData();
+    EXPECT_TRUE(moved.contains("标题框")) << moved.constData();
+    const QByteArray framed = frame("framed.kwd");
+    EXPECT_TRUE(framed.contains("[200,300,600,450]")) << framed.constData();
+    EXPECT_NE(framed, moved);
+    EXPECT_EQ(frame("undone.kwd"), moved);
+    const QJsonArray withCircle = DumpForm(QStringLiteral("circle.kwd"))[QStringLiteral("pages")]
+                                      .toArray()
+                                      .at(0)
+                                      .toObject()[QStringLiteral("objects")]
+                                      .toArray();
+    ASSERT_EQ(withCircle.size(), 2);
+    // The new one first: a circle 500 across (the drag was 500 x 200).
+    const QJsonObject circle = withCircle.at(0).toObject()[QStringLiteral("frameKind")].toInt() == 1
+                                   ? withCircle.at(0).toObject()
+                                   : withCircle.at(1).toObject();
+    const QByteArray bytes = QJsonDocument(circle).toJson(QJsonDocument::Compact);
+    EXPECT_EQ(circle[QStringLiteral("frameKind")].toInt(), 1) << bytes.constData();
+    const QJsonArray b = circle[QStringLiteral("bounds")].toArray();
+    ASSERT_EQ(b.size(), 4);
+    EXPECT_EQ(b[2].toInt() - b[0].toInt(), 500) << bytes.constData();   // window pixels round the corner a little
+    EXPECT_EQ(b[3].toInt() - b[1].toInt(), 500) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("\"1\"")) << bytes.constData();
+}
+
 TEST_F(ScriptDrawTest, UnansweredDialogsAndRefusalsStopTheScript)
 {
     struct Case {
@@ -122,6 +177,8 @@ TEST_F(ScriptDrawTest, UnansweredDialogsAndRefusalsStopTheScript)
         {"new\ncommand 2853\n", "插入图片"},
         {"new\ncommand 57856\n", "OLE"},
         {"new\ncommand 33122\ncommand 33122\n", "真的要删除页眉"},
+        {"new\ncommand 2884\ndrag 300 1500 800 1800\ncommand 33158\n", "文字框属性"},
+        {"new\ncommand 2884\ndrag 300 1500 800 1800\ndialog page=1 border=7\ncommand 33158\n", "边框线型无效"},
     };
     for (const Case& c : cases) {
         const ToolResult r = Run(QString::fromUtf8(c.script));

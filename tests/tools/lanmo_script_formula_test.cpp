@@ -186,6 +186,42 @@ TEST_F(ScriptFormulaTest, ClickTypeAndLeaveCommitsFormulasAndValues)
     EXPECT_EQ(shown.at("汇总@TAB2@B1").first, "431");
 }
 
+// Ctrl+Z after a typed value puts the value back and every formula that
+// reads it, on this work form and the other, follows; Ctrl+Y again.
+TEST_F(ScriptFormulaTest, UndoAndRedoOfATypedValueCarryTheDependants)
+{
+    ASSERT_TRUE(dir_.isValid());
+    const QString source = Path("source.kwd");
+    WriteSource(source);
+    const QString steps = QStringLiteral("open \"%1\"\n"
+                                         "click 350 420\n"      // A2: "20", caret at its end
+                                         "type \"5\"\n"
+                                         "click 1500 2500\n"    // the page outside
+                                         "key z ctrl\n"
+                                         "%2"
+                                         "dump\n");
+    struct Case {
+        const char* name;
+        const char* more;
+        const char* a2;
+        const char* a3;
+        const char* other;
+    };
+    const Case cases[] = {
+        {"undo", "", "20", "30", "60"},
+        {"undo, redo", "key y ctrl\n", "205", "215", "430"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const ToolResult run = Script(steps.arg(source, QString::fromUtf8(k.more)));
+        ASSERT_EQ(run.rc, 0) << run.err.constData();
+        const CellMap shown = CellsOf(run.out);
+        EXPECT_EQ(shown.at("收入@TAB1@A2").first, k.a2);
+        EXPECT_EQ(shown.at("收入@TAB1@A3").first, k.a3);
+        EXPECT_EQ(shown.at("汇总@TAB2@A1").first, k.other);
+    }
+}
+
 TEST_F(ScriptFormulaTest, WrongCellsAndParseErrorsFailTheLine)
 {
     ASSERT_TRUE(dir_.isValid());

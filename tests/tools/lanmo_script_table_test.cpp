@@ -232,5 +232,44 @@ TEST_F(ScriptTableTest, ControlOperationsFollowTheCellSelection)
     EXPECT_EQ(Ints(table["rowLines"]), (QList<int>{2, 3, 3}));
 }
 
+TEST_F(ScriptTableTest, ThePropertiesCommandOpensTheNumberPageOfTheCells)
+{
+    // In cell mode, "表元属性" (33158) opens "数字" on the current cell; what
+    // is typed there then shows in the chosen format when the cell is left.
+    // Cancelled, the cell keeps no format.
+    for (const auto& [result, shown] : {std::pair{"", "1,234.5"}, std::pair{" result=cancel", "1234.5"}}) {
+        const QJsonObject t = Table(QStringLiteral("click %1\n"
+                                                   "dialog category=1 places=1 separators=1%2\n"
+                                                   "command 33158\n"
+                                                   "type \"1234.5\"\n"
+                                                   "click 1500 2500\n")
+                                        .arg(Middle(1, 1), QString::fromLatin1(result)));
+        EXPECT_EQ(Text(t, 1, 1), QString::fromUtf8(shown)) << result;
+        EXPECT_EQ(Text(t, 1, 0), QString()) << result;
+    }
+}
+
+TEST_F(ScriptTableTest, TheLineToolsDrawAndEraseTableLines)
+{
+    // "绘制表格": a drag down the middle of the first column splits its
+    // three cells; one undo takes the line back.
+    const QString draw = QStringLiteral("command 2897\ndrag 300 153 300 447\n");
+    const QJsonObject drawn = Table(draw);
+    EXPECT_EQ(Ints(drawn["rowLines"]), (QList<int>{4, 4, 4}));
+    EXPECT_EQ(Ints(drawn["columnLines"]), (QList<int>{3, 3, 3, 3}));
+    // The script's window points come back to the page within a unit.
+    EXPECT_NEAR(drawn["cells"][0]["bounds"][2].toInt(), 200, 2);
+    const QJsonObject undone = Table(draw + QStringLiteral("key z ctrl\n"));
+    EXPECT_EQ(Ints(undone["rowLines"]), (QList<int>{3, 3, 3}));
+    // "擦表格线": a drag along the first column line (straightened, snapped)
+    // hides the right edges of the first column's cells, and no others.
+    const QJsonObject erased = Table(QStringLiteral("command 2898\ndrag 502 153 498 447\n"));
+    EXPECT_EQ(erased["cells"].toArray().size(), 9);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(erased["cells"][i]["right"]["style"].toInt(), i % 3 == 0 ? 5 : 0) << i;
+        EXPECT_EQ(erased["cells"][i]["bottom"]["style"].toInt(), 0) << i;
+    }
+}
+
 } // namespace
 } // namespace lanmo

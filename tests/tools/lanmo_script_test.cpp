@@ -279,20 +279,32 @@ TEST_F(ScriptTest, ContextMenusTakeTheirItemFromTheQueuedAnswers)
     }
 }
 
-TEST_F(ScriptTest, TypingIntoAnOpenedDocumentStartsAtTheBeginningOfItsText)
+TEST_F(ScriptTest, KeysInAnOpenedDocumentStartAtTheBeginningOfItsText)
 {
     // The body text read from the file has no caret until the text tool
-    // gives it one.
+    // gives it one: typing, caret keys and deleting all start at its
+    // beginning, without a click first.
+    const struct {
+        const char* lines;
+        const char* text;
+    } cases[] = {
+        {"type \"x\"\n", "xabc"},
+        {"key Right\ntype \"x\"\n", "axbc"},
+        {"key End\ntype \"x\"\n", "abcx"},
+        {"key Delete\n", "bc"},
+    };
     const QString doc = Path(QStringLiteral("t.kwd"));
-    const ToolResult r = Run(QStringLiteral("new\n"
-                                            "type \"abc\"\n"
-                                            "save \"%1\"\n"
-                                            "open \"%1\"\n"
-                                            "type \"x\"\n"
-                                            "dump\n")
-                                 .arg(doc));
-    ASSERT_EQ(r.rc, 0) << r.err.constData();
-    EXPECT_TRUE(r.out.contains("\"text\": \"xabc\"")) << r.out.constData();
+    for (const auto& c : cases) {
+        const ToolResult r = Run(QStringLiteral("new\n"
+                                                "type \"abc\"\n"
+                                                "save \"%1\"\n"
+                                                "open \"%1\"\n"
+                                                "%2"
+                                                "dump\n")
+                                     .arg(doc, QString::fromUtf8(c.lines)));
+        ASSERT_EQ(r.rc, 0) << c.lines << r.err.constData();
+        EXPECT_TRUE(r.out.contains(QByteArray("\"text\": \"") + c.text + "\"")) << c.lines << r.out.constData();
+    }
 }
 
 // The examples of `lanmo script --help`: an example starts at a line

@@ -13,6 +13,7 @@
 #include "component/view/document_session.h"
 #include "component/view/table_view.h"
 #include "component/view/undo_manager.h"
+#include "component/view/tools/table_line_tool.h"
 
 #include <QCursor>
 
@@ -45,11 +46,12 @@ struct ToolCommand {
 };
 constexpr std::array kToolCommands{
     ToolCommand{2861, kSelectToolType}, ToolCommand{2863, kLineTool},       ToolCommand{2864, kRectangleTool},
-    ToolCommand{2866, kRoundRectTool},  ToolCommand{2867, kEllipseTool},    ToolCommand{2884, kTextBoxTool},    ToolCommand{33075, kCircleTool},
+    ToolCommand{2866, kRoundRectTool},  ToolCommand{2867, kEllipseTool},    ToolCommand{2884, kTextBoxTool}, ToolCommand{33114, kTextCircleTool},    ToolCommand{33075, kCircleTool},
     ToolCommand{33134, kPolyLineTool},  ToolCommand{33137, kPolygonTool},   ToolCommand{33161, kCurveTool},
     ToolCommand{33162, kRegularPolygonTool}, ToolCommand{33176, 17},        ToolCommand{33178, 18},
     ToolCommand{33180, 19},             ToolCommand{33181, 20},             ToolCommand{33182, 21},
     ToolCommand{33185, 22},             ToolCommand{33183, 23},
+    ToolCommand{2897, kDrawTableLinesTool}, ToolCommand{2898, kEraseTableLinesTool},
 };
 
 } // namespace
@@ -71,6 +73,7 @@ CDrawTool* CDrawTool::Find(int type)
                                           CRectTool(kEllipseTool)};
     static CRectTool circle(kCircleTool);
     static CRectTool textBox(kTextBoxTool);
+    static CRectTool textCircle(kTextCircleTool);
     static std::array<CPolyLineTool, 3> polys{CPolyLineTool(kPolyLineTool), CPolyLineTool(kPolygonTool),
                                               CPolyLineTool(kCurveTool)};
     static std::array<CRectTool, 8> figures{CRectTool(16), CRectTool(17), CRectTool(18), CRectTool(19),
@@ -83,10 +86,14 @@ CDrawTool* CDrawTool::Find(int type)
         return &circle;
     if (type == kTextBoxTool)
         return &textBox;
+    if (type == kTextCircleTool)
+        return &textCircle;
     if (type >= kPolyLineTool && type <= kCurveTool)
         return &polys[size_t(type - kPolyLineTool)];
     if (type >= kRegularPolygonTool && type <= kPyramidTool)
         return &figures[size_t(type - kRegularPolygonTool)];
+    if (CDrawTool* tableLines = CTableLineTool::Find(type))
+        return tableLines;
     return nullptr;
 }
 
@@ -366,7 +373,8 @@ void CSelectTool::FinishMove(CTableView& view, Point p)
     CTablePage* target = view.CurrentTablePage();
     std::vector<CBasicObj*> moved;
     for (auto& owned : taken) {
-        CBasicObj* added = target->AddObject(view, std::move(owned));
+        // A table keeps its number: formulas refer to it by that number.
+        CBasicObj* added = target->AddObject(view, std::move(owned), true);
         added->MoveBy(view, shiftX, shiftY);
         moved.push_back(added);
     }
@@ -404,6 +412,7 @@ std::unique_ptr<CBasicObj> CRectTool::Create(Point p) const
     case kEllipseTool: obj = std::make_unique<CDrawRect>(CDrawRect::kEllipse); break;
     case kCircleTool: obj = std::make_unique<CCircle>(); break;
     case kTextBoxTool: obj = MakeTextBox(p); break;
+    case kTextCircleTool: obj = MakeTextCircle(p); break;
     case kRegularPolygonTool: obj = std::make_unique<COutCirPoly>(); break;
     default:
         if (type_ >= kCrossTool && type_ <= kPyramidTool)
@@ -432,6 +441,16 @@ void CRectTool::OnLButtonDown(CTableView& view, uint32_t flags, Point p)
     SetCursor(view, Qt::CrossCursor);
 }
 
+// The new object spans from the press to `p`; a text circle is sized
+// through its corner handle, which keeps it a circle.
+void CRectTool::SpanCreated(CTableView& view, CBasicObj& obj, Point down, Point p) const
+{
+    if (type_ == kTextCircleTool)
+        obj.MoveHandleTo(5, p, view);
+    else
+        obj.SetBounds(down.x, down.y, p.x, p.y);
+}
+
 void CRectTool::OnMouseMove(CTableView& view, uint32_t flags, Point p)
 {
     CDrawTool::OnMouseMove(view, flags, p);
@@ -440,7 +459,7 @@ void CRectTool::OnMouseMove(CTableView& view, uint32_t flags, Point p)
         return;
     const Point down = Drag().down;
     created_->Invalidate(view, true);
-    created_->SetBounds(down.x, down.y, p.x, p.y);
+    SpanCreated(view, *created_, down, p);
     created_->Invalidate(view, true);
 }
 
@@ -456,7 +475,7 @@ void CRectTool::OnLButtonUp(CTableView& view, uint32_t flags, Point p)
         view.Session().Data().SetModified(wasModified_);
     } else if (obj) {
         obj->Invalidate(view, true);
-        obj->SetBounds(down.x, down.y, p.x, p.y);
+        SpanCreated(view, *obj, down, p);
         obj->Invalidate(view, true);
         if (CTablePage* page = obj->GetPage(); page && obj->GetWrapMode() != 0)
             view.ReflowPageText(*page);

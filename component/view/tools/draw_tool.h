@@ -29,6 +29,7 @@ enum ToolType : int {
     kRoundRectTool = 3,       // CDrawRect kind 1
     kEllipseTool = 4,         // CDrawRect kind 2
     kTextBoxTool = 8,         // CTextFrame, empty (MakeTextBox)
+    kTextCircleTool = 12,     // CTextFrame holding "1", circular (MakeTextCircle)
     kCircleTool = 11,         // CCircle
     kPolyLineTool = 13,       // open CPolyLine
     kPolygonTool = 14,        // closed CPolyLine
@@ -124,6 +125,8 @@ public:
     std::unique_ptr<CBasicObj> Create(Point p) const;
 
 private:
+    void SpanCreated(CTableView& view, CBasicObj& obj, Point down, Point p) const;
+
     CBasicObj* created_ = nullptr;
     bool wasModified_ = false;   // the document's flag before the button went down
 };

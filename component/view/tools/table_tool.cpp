@@ -56,21 +56,26 @@ int NarrowestCharacter(const CTableCell& cell)
     return std::max(1, cell.GetFontHeight() / 20);
 }
 
-// Runs one edit of the table as one undo step: the table as it was is kept,
-// and the step is recorded only when the edit changed something.
+} // namespace
+
 bool TableEditStep(CTableView& view, CTableFrame& table, const std::function<bool()>& edit)
 {
     auto step = std::make_unique<ObjectSnapshotStep>(table);
     const bool wasModified = view.Session().IsModified();
+    const int stepsBefore = view.Undos().UndoCount();
     if (!edit())
         return false;
+    // The structural edits record the table themselves; the snapshot is for
+    // the edits that do not, so that each edit is exactly one step.
     CUndoStep* recorded = step.get();
-    if (view.Undos().RecordStep(std::move(step)))
+    if (view.Undos().UndoCount() == stepsBefore && view.Undos().RecordStep(std::move(step)))
         recorded->SetModifiedFlag(wasModified);
     view.MarkModified();
     view.viewport()->update();
     return true;
 }
+
+namespace {
 
 bool OneCell(const CTableFrame& t)
 {
@@ -161,18 +166,33 @@ void TableCommand(CTableView& view, int id)
     }
 }
 
-bool CellValuePageCommand(CTableView& view)
+namespace {
+
+bool RunCellValuePage(ObjectView& view, CTableFrame& table)
 {
-    CTableFrame* table = SelectedTable(view);
-    if (!table || view.Protection() == DocProtection::ReadOnly)
+    if (view.Protection() == DocProtection::ReadOnly)
         return false;
-    if (CTableCell* editing = table->EditingCell())
+    if (CTableCell* editing = table.EditingCell())
         editing->EndEdit(view);
-    CellValuePageData data = CellValuePageData::Of(*table);
+    CellValuePageData data = CellValuePageData::Of(table);
     if (!CurrentTableDialogs().RunCellValuePage(data))
         return false;
     // The page records its own step for the cells it changes.
-    return data.Apply(view, *table);
+    return data.Apply(view, table);
+}
+
+// The properties command (33158) of a table in cell mode opens the page.
+const bool cellSheetInstalled = [] {
+    SetCellPropertiesRunner(&RunCellValuePage);
+    return true;
+}();
+
+} // namespace
+
+bool CellValuePageCommand(CTableView& view)
+{
+    CTableFrame* table = SelectedTable(view);
+    return table && RunCellValuePage(view, *table);
 }
 
 // ---------------------------------------------------------------- widgets

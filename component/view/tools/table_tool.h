@@ -8,6 +8,8 @@
 
 #include "component/table/table_dialogs.h"
 
+#include <functional>
+
 namespace lanmo {
 
 class CTableFrame;
@@ -57,6 +59,11 @@ void InstallTableDialogs(TableDialogs* dialogs);
 // The table the commands act on: the single selected object when it is a
 // table, else null.
 CTableFrame* SelectedTable(const CTableView& view);
+
+// Runs one edit of the table as one undo step: the table as it was is kept,
+// and the step is recorded (and the document marked modified) only when
+// `edit` answers that it changed something.
+bool TableEditStep(CTableView& view, CTableFrame& table, const std::function<bool()>& edit);
 
 // Runs table command `id` on the selected table.
 void TableCommand(CTableView& view, int id);

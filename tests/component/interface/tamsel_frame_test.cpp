@@ -4,6 +4,8 @@
 // and tab-menu properties reaching the frame; mouse events in the view
 // reaching the host as events.
 #include "component/interface/tamsel.h"
+#include "component/draw/rectangle.h"
+#include "component/model/table_page.h"
 #include "component/model/tamsel_data.h"
 #include "component/model/work_form.h"
 #include "component/view/co_frame.h"
@@ -178,6 +180,41 @@ TEST_F(TamselFrameTest, ADeletedPageComesBackWithUndo)
     page_.DeleteTrailingEmptyPages();
     EXPECT_EQ(page_.GetPageCount(), 1);
     EXPECT_FALSE(view.Undos().CanUndo());
+}
+
+// The object handle groups and locks what the shown view has selected;
+// each is one undo step, and a protected document keeps its objects as
+// they are.
+TEST_F(TamselFrameTest, ObjectsAreGroupedAndLockedThroughTheInterface)
+{
+    IObject object(control_->GetInterface());
+    CTableView& view = *Frame().ActiveView();
+    CTablePage& page = *view.CurrentTablePage();
+    std::vector<CBasicObj*> made;
+    for (int i = 0; i < 2; ++i) {
+        auto rect = std::make_unique<CRectangle>();
+        rect->SetBounds(100 + 400 * i, 100, 300 + 400 * i, 300);
+        made.push_back(page.AppendObject(std::move(rect)));
+    }
+    view.SetSelection(made);
+    object.LockSelection(1);
+    EXPECT_EQ(made[0]->GetProtect(), CBasicObj::kProtected);
+    EXPECT_EQ(made[1]->GetProtect(), CBasicObj::kProtected);
+    view.Undo();
+    EXPECT_EQ(made[0]->GetProtect(), CBasicObj::kFree);
+    view.SetSelection(made);
+    object.Group();
+    ASSERT_EQ(page.Objects().size(), 1u);
+    EXPECT_EQ(page.Objects()[0]->GetChildCount(), 2);
+    object.Ungroup();
+    EXPECT_EQ(page.Objects().size(), 2u);
+    EXPECT_EQ(view.Undos().UndoCount(), 2);
+    control_->Session().Data().m_protectType = 1;
+    view.SetSelection(made);
+    object.LockSelectionAbsolutely();
+    object.LockSelection(2);
+    EXPECT_EQ(made[0]->GetProtect(), CBasicObj::kFree);
+    EXPECT_EQ(view.Undos().UndoCount(), 2);
 }
 
 } // namespace

@@ -23,7 +23,9 @@ public:
     std::vector<int> commands;
     int zoom = 100;
     int redraws = 0;
+    bool ownPrintDialog = false;
     void Command(int id) override { commands.push_back(id); }
+    void SetOwnPrintDialog(bool on) override { ownPrintDialog = on; }
     int Zoom() const override { return zoom; }
     void SetZoom(int percent) override { zoom = percent; }
     void Redraw() override { ++redraws; }

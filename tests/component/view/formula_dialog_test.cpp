@@ -174,5 +174,53 @@ TEST_F(FormulaDialogTest, FillAndDoubleClick)
     EXPECT_EQ(FormulaDialog::Open()->Data().formula, QStringLiteral("A2*10"));
 }
 
+TEST_F(FormulaDialogTest, ATableThatFlowsInTextTakesNoReferenceToAnotherTable)
+{
+    t1->SetWrapMode(1);
+    MakeCurrent(*t1, 0, 1);
+    ASSERT_TRUE(view_->RunCommand(2981));
+    FormulaDialog* dialog = FormulaDialog::Open();
+    ASSERT_NE(dialog, nullptr);
+    Click(Over(*t2, 0, 0));
+    ASSERT_FALSE(prompts_.records().empty());
+    EXPECT_EQ(prompts_.records().back().text, QStringLiteral("表格是个随文对象，不能跨表格运算。"));
+    EXPECT_EQ(dialog->FormulaEdit()->text(), QString());
+    // Its own cells are named as ever.
+    Click(Over(*t1, 1, 0));
+    EXPECT_EQ(dialog->FormulaEdit()->text(), QStringLiteral("A2"));
+    EXPECT_EQ(view_->SelectedObject(), t1);
+}
+
+TEST_F(FormulaDialogTest, UndoOfATypedValueRestoresEveryDependant)
+{
+    // B1 of the first table and A2 of the second read A1 of the first.
+    CommitCellEdit(*view_, *t1->CellAt(0, 1), Gbk("=A1*10"));
+    CommitCellEdit(*view_, *t2->CellAt(1, 0), Gbk("=[TAB1@A1]+1"));
+    ASSERT_EQ(Shows(t1, 0, 1), "20");
+    ASSERT_EQ(Shows(t2, 1, 0), "3");
+
+    // Type 7 after the 2 of A1 and leave the cell, as the user does.
+    view_->Select(t1);
+    CTableCell& a1 = *t1->CellAt(0, 0);
+    t1->SetCurrent(&a1);
+    a1.SetEditMode(*view_, 1);
+    t1->SetEditMode(*view_, 1);
+    Type(QStringLiteral("7"));
+    a1.SetEditMode(*view_, 0);
+    ASSERT_EQ(Shows(t1, 0, 0), "27");
+    ASSERT_EQ(Shows(t1, 0, 1), "270");
+    ASSERT_EQ(Shows(t2, 1, 0), "28");
+
+    // Undo puts A1 back and every cell that reads it follows; so does redo.
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Shows(t1, 0, 0), "2");
+    EXPECT_EQ(Shows(t1, 0, 1), "20");
+    EXPECT_EQ(Shows(t2, 1, 0), "3");
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Shows(t1, 0, 0), "27");
+    EXPECT_EQ(Shows(t1, 0, 1), "270");
+    EXPECT_EQ(Shows(t2, 1, 0), "28");
+}
+
 } // namespace
 } // namespace lanmo::test

@@ -11,12 +11,19 @@
 #include "component/draw/wmf_frame.h"
 #include "component/model/table_page.h"
 #include "component/view/decoration_commands.h"
+#include "component/view/text_frame_sheet.h"
 #include "component/view/tools/draw_tool.h"
 #include "component/view/undo_manager.h"
 #include "component/view/view_commands.h"
 #include "tests/component/draw/metafile_fixture.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
 
 #include <functional>
 
@@ -26,8 +33,17 @@ namespace {
 // Answers the decoration dialogs from what a test sets.
 class ScriptedDecorationDialogs : public DecorationDialogs {
 public:
-    ScriptedDecorationDialogs() { InstallDecorationDialogs(this); }
-    ~ScriptedDecorationDialogs() override { InstallDecorationDialogs(nullptr); }
+    // The text frame's sheet reaches these dialogs as in the editor.
+    ScriptedDecorationDialogs()
+    {
+        InstallDecorationDialogs(this);
+        InstallTextFrameSheet();
+    }
+    ~ScriptedDecorationDialogs() override
+    {
+        SetTextFrameSheetRunner(nullptr);
+        InstallDecorationDialogs(nullptr);
+    }
     bool RunPageNumber(PageNumberDialogData& data) override
     {
         ++shown;
@@ -48,6 +64,13 @@ public:
         ++shown;
         return picture;
     }
+    bool RunTextFrameSheet(TextFrameSheetData& data) override
+    {
+        ++shown;
+        if (textFrameSheet)
+            textFrameSheet(data);
+        return textFrameSheetOk;
+    }
 
     int shown = 0;
     PageNumberDialogData seenPageNumber;
@@ -56,6 +79,8 @@ public:
     std::function<void(WatermarkDialogData&)> watermark;
     DialogResult watermarkResult = DialogResult::Ok;
     std::optional<QString> picture;
+    std::function<void(TextFrameSheetData&)> textFrameSheet;
+    bool textFrameSheetOk = true;
 };
 
 class HeadFootCommandsTest : public TableViewTest {
@@ -75,6 +100,16 @@ protected:
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
         return path;
+    }
+
+    // A mouse event at a point of the current page given in 0.1 mm.
+    static void SendMouse(CTableView& view, QEvent::Type type, Point page, Qt::MouseButton button,
+                          Qt::MouseButtons buttons)
+    {
+        const Point w = view.PageToWindow(page);
+        const QPointF at(w.x, w.y);
+        QMouseEvent e(type, at, view.viewport()->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &e);
     }
 
     ScriptedDecorationDialogs dialogs;
@@ -317,10 +352,7 @@ TEST_F(HeadFootCommandsTest, TextBoxToolDrawsAnEmptyTextFrame)
     view.SetZoom(kZoomPercent, 100);
     ASSERT_TRUE(view.RunCommand(2884));
     auto mouse = [&](QEvent::Type type, Point page, Qt::MouseButton button, Qt::MouseButtons buttons) {
-        const Point w = view.PageToWindow(page);
-        const QPointF at(w.x, w.y);
-        QMouseEvent e(type, at, view.viewport()->mapToGlobal(at), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(view.viewport(), &e);
+        SendMouse(view, type, page, button, buttons);
     };
     mouse(QEvent::MouseButtonPress, {300, 400}, Qt::LeftButton, Qt::LeftButton);
     mouse(QEvent::MouseMove, {500, 500}, Qt::NoButton, Qt::LeftButton);
@@ -339,6 +371,38 @@ TEST_F(HeadFootCommandsTest, TextBoxToolDrawsAnEmptyTextFrame)
     EXPECT_NEAR(b.bottom, 700, 3);
     EXPECT_EQ(box->GetText(), GbkString());
     EXPECT_EQ(view.ToolType(), kSelectToolType);   // one box per choice of the tool
+    EXPECT_TRUE(view.RunCommand(viewcmd::kUndo));
+    EXPECT_TRUE(page.Objects().empty());
+}
+
+// The text-circle tool: a drag makes a circular frame holding "1" that
+// stays square, selected, one undo step.
+TEST_F(HeadFootCommandsTest, TextCircleToolDrawsACircleHoldingOne)
+{
+    CTableView& view = MakeView();
+    view.SetZoom(kZoomPercent, 100);
+    ASSERT_TRUE(view.RunCommand(33114));
+    EXPECT_EQ(view.ToolType(), kTextCircleTool);
+    auto mouse = [&](QEvent::Type type, Point page, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        SendMouse(view, type, page, button, buttons);
+    };
+    mouse(QEvent::MouseButtonPress, {300, 400}, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, {500, 450}, Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, {800, 600}, Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, {800, 600}, Qt::LeftButton, Qt::NoButton);
+    CTablePage& page = *Form().GetPage(0);
+    ASSERT_EQ(page.Objects().size(), 1u);
+    auto* circle = dynamic_cast<CTextFrame*>(page.Objects().front().get());
+    ASSERT_TRUE(circle);
+    EXPECT_EQ(circle->GetFrameKind(), CTextFrame::kCircleFrame);
+    EXPECT_EQ(circle->GetText(), Gbk("1"));
+    const Rect b = circle->GetBounds().Normalized();
+    EXPECT_NEAR(b.left, 300, 3);
+    EXPECT_NEAR(b.top, 400, 3);
+    EXPECT_NEAR(b.Width(), 500, 3);
+    EXPECT_EQ(b.Width(), b.Height());   // the shorter side follows the longer
+    EXPECT_EQ(view.SelectedObject(), circle);
+    EXPECT_EQ(view.ToolType(), kSelectToolType);
     EXPECT_TRUE(view.RunCommand(viewcmd::kUndo));
     EXPECT_TRUE(page.Objects().empty());
 }
@@ -372,6 +436,162 @@ TEST_F(HeadFootCommandsTest, DoubleClickAsksForTheRotatedCharacter)
     ASSERT_FALSE(prompts_.records().empty());
     EXPECT_EQ(prompts_.records().back().caption, QStringLiteral("旋转字"));
     EXPECT_EQ(rc->GetChar(), Gbk("乙"));   // only the first character is kept
+}
+
+constexpr int kObjectProperties = 33158;
+
+// The object-properties command on a selected text frame runs the sheet
+// "文字框属性" and applies the page showing at OK as one undo step.
+TEST_F(HeadFootCommandsTest, TextFrameSheetAppliesThePageShowingAsOneUndoStep)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TextFrameSheetData&)> fill;
+        std::function<void(const CTextFrame&)> check;
+    };
+    const Case cases[] = {
+        {"position",
+         [](TextFrameSheetData& d) {
+             d.page = TextFrameSheetData::kPositionPage;
+             d.left = 20;
+             d.top = 30;
+             d.width = 40;
+             d.height = 15;
+             d.name = Gbk("标题框");
+             d.noPrint = true;   // another page: not applied
+         },
+         [](const CTextFrame& f) {
+             EXPECT_EQ(f.GetBounds().Normalized(), (Rect{200, 300, 600, 450}));
+             EXPECT_EQ(f.GetObjectName(), Gbk("标题框"));
+             EXPECT_EQ(f.GetNoPrint(), 0);
+         }},
+        {"appearance",
+         [](TextFrameSheetData& d) {
+             d.page = TextFrameSheetData::kAppearancePage;
+             d.borderStyle = kPenDoubleThin;
+             d.borderColor = 0x0000FF;
+             d.transparent = false;
+             d.fillColor = 0x00FF00;
+             d.sides = {1, 0, 1, 0};
+         },
+         [](const CTextFrame& f) {
+             EXPECT_EQ(f.GetPenStyle(), kPenDoubleThin);
+             EXPECT_EQ(f.GetPenColor(), 0x0000FFu);
+             EXPECT_EQ(f.GetTransparent(), 0);
+             EXPECT_EQ(f.GetFillColor() & 0xFFFFFF, 0x00FF00u);
+             EXPECT_EQ(f.GetSides(), (CTextFrame::Sides{1, 0, 1, 0}));
+         }},
+        {"other",
+         [](TextFrameSheetData& d) {
+             d.page = TextFrameSheetData::kOtherPage;
+             d.noPrint = true;
+             d.inputMenu = Gbk("城市");
+             d.inputReplaces = false;
+             d.left = 99;   // another page: not applied
+         },
+         [](const CTextFrame& f) {
+             EXPECT_EQ(f.GetNoPrint(), 1);
+             EXPECT_EQ(f.GetInputMenu(), Gbk("城市"));
+             EXPECT_FALSE(f.InputReplaces());
+             EXPECT_EQ(f.GetBounds().Normalized().left, 100);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTableView& view = MakeView();
+        auto made = std::make_unique<CTextFrame>();
+        made->SetBounds(100, 100, 400, 300);
+        CTextFrame* frame = made.get();
+        Form().GetPage(0)->AddObject(view, std::move(made));
+        EXPECT_FALSE(ViewCommandEnabled(view, kObjectProperties));   // nothing selected
+        view.Select(frame);
+        ASSERT_TRUE(ViewCommandEnabled(view, kObjectProperties));
+        const int before = dialogs.shown;
+        dialogs.textFrameSheet = c.fill;
+        EXPECT_TRUE(view.RunCommand(kObjectProperties));
+        EXPECT_EQ(dialogs.shown, before + 1);
+        c.check(*frame);
+        EXPECT_TRUE(session_.IsModified());
+        // One step puts every value back.
+        ASSERT_TRUE(view.RunCommand(viewcmd::kUndo));
+        CTextFrame* back = dynamic_cast<CTextFrame*>(Form().GetPage(0)->Objects().front().get());
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->GetBounds().Normalized(), (Rect{100, 100, 400, 300}));
+        EXPECT_EQ(back->GetPenStyle(), kPenNull);
+        EXPECT_EQ(back->GetNoPrint(), 0);
+        EXPECT_EQ(back->GetInputMenu(), GbkString());
+        EXPECT_FALSE(view.Undos().CanUndo());
+        dialogs.textFrameSheet = nullptr;
+    }
+}
+
+TEST_F(HeadFootCommandsTest, TextFrameSheetCancelledOrRefusedChangesNothing)
+{
+    CTableView& view = MakeView();
+    auto made = std::make_unique<CTextFrame>();
+    made->SetBounds(100, 100, 400, 300);
+    CTextFrame* frame = made.get();
+    Form().GetPage(0)->AddObject(view, std::move(made));
+    view.Select(frame);
+    dialogs.textFrameSheet = [](TextFrameSheetData& d) { d.left = 50; };
+    dialogs.textFrameSheetOk = false;
+    EXPECT_TRUE(view.RunCommand(kObjectProperties));
+    EXPECT_EQ(dialogs.shown, 1);
+    EXPECT_EQ(frame->GetBounds().Normalized(), (Rect{100, 100, 400, 300}));
+    EXPECT_FALSE(view.Undos().CanUndo());
+    // A value the sheet's lists do not offer is refused as a whole.
+    dialogs.textFrameSheetOk = true;
+    dialogs.textFrameSheet = [](TextFrameSheetData& d) {
+        d.page = TextFrameSheetData::kPositionPage;
+        d.width = -5;
+    };
+    EXPECT_TRUE(view.RunCommand(kObjectProperties));
+    EXPECT_EQ(dialogs.shown, 2);
+    EXPECT_EQ(frame->GetBounds().Normalized(), (Rect{100, 100, 400, 300}));
+    EXPECT_FALSE(view.Undos().CanUndo());   // no empty step either
+}
+
+// The widgets of the sheet: the values shown, the page showing, and the
+// appearance choices a round frame does not offer.
+TEST_F(HeadFootCommandsTest, TextFrameSheetWidgetsShowAndReturnTheValues)
+{
+    CTextFrame rect;
+    rect.SetBounds(100, 200, 600, 500);
+    TextFrameSheetData d = TextFrameSheetData::From(rect);
+    TextFramePropertySheet sheet(d);
+    EXPECT_EQ(sheet.windowTitle(), QStringLiteral("文字框属性"));
+    ASSERT_EQ(sheet.tabs()->count(), 3);
+    EXPECT_EQ(sheet.tabs()->tabText(0), QStringLiteral("位置尺寸"));
+    EXPECT_EQ(sheet.tabs()->tabText(1), QStringLiteral("外观"));
+    EXPECT_EQ(sheet.tabs()->tabText(2), QStringLiteral("其它"));
+    EXPECT_DOUBLE_EQ(sheet.left()->value(), 10.0);
+    EXPECT_DOUBLE_EQ(sheet.heightBox()->value(), 30.0);
+    EXPECT_EQ(sheet.borderStyle()->count(), 12);   // with the four compound styles
+    sheet.widthBox()->setValue(42.5);
+    sheet.name()->setText(QStringLiteral("框一"));
+    sheet.borderStyle()->setCurrentIndex(sheet.borderStyle()->findData(int(kPenTopFatBottomThin)));
+    sheet.side(1)->setChecked(false);
+    sheet.appends()->setChecked(true);
+    sheet.inputMenu()->setText(QStringLiteral("甲|乙"));
+    sheet.tabs()->setCurrentIndex(1);
+    const TextFrameSheetData out = sheet.Data();
+    EXPECT_EQ(out.page, TextFrameSheetData::kAppearancePage);
+    EXPECT_DOUBLE_EQ(out.width, 42.5);
+    EXPECT_EQ(out.name, Gbk("框一"));
+    EXPECT_EQ(out.borderStyle, kPenTopFatBottomThin);
+    EXPECT_EQ(out.sides, (CTextFrame::Sides{1, 0, 1, 1}));
+    EXPECT_FALSE(out.inputReplaces);
+    EXPECT_EQ(out.inputMenu, Gbk("甲|乙"));
+    EXPECT_TRUE(out.Check().isEmpty());
+
+    CTableView& view = MakeView();
+    CTextFrame circle;
+    circle.SetBounds(0, 0, 300, 300);
+    circle.SetFrameKind(view, CTextFrame::kCircleFrame);
+    TextFramePropertySheet round(TextFrameSheetData::From(circle));
+    EXPECT_EQ(round.borderStyle()->count(), 8);
+    EXPECT_FALSE(round.pictureMode()->isEnabled());
+    EXPECT_FALSE(round.side(0)->isEnabled());
 }
 
 } // namespace

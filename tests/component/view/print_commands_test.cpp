@@ -63,6 +63,63 @@ TEST_F(PrintCommandsTest, PageSetupThroughTheMenuCommandAndItsUndo)
     EXPECT_EQ(dialogs.pageSetupsShown.size(), 2u);
 }
 
+// Fewer columns remove the boxes of the columns that go, and their text
+// flows on through the columns that stay: by undo and by the command.
+TEST_F(PrintCommandsTest, FewerColumnsDropTheirBoxesAndKeepTheText)
+{
+    CTableView& view = MakeView(1000, 800);
+    CWorkForm& form = *view.WorkForm();
+    // More than a page of text in one column.
+    QString typed;
+    for (int i = 0; form.GetPageCount() < 2 || i < 3; ++i) {
+        const QString piece = QString(40, QChar(0x6587 + i % 5)) + QStringLiteral("ab");
+        Commit(piece);
+        typed += piece;
+        ASSERT_LT(i, 400);
+    }
+    ASSERT_EQ(ChainText(form), typed);
+    const auto expectColumns = [&](int n, const char* when) {
+        EXPECT_EQ(form.m_columnCount, n) << when;
+        bool caretInAColumn = view.EditBox() == nullptr;
+        for (int p = 0; p < form.GetPageCount(); ++p) {
+            const auto& texts = form.GetPage(p)->ColumnTexts();
+            ASSERT_EQ(texts.size(), static_cast<std::size_t>(n)) << when << ", page " << p;
+            for (int c = 0; c < n; ++c) {
+                EXPECT_EQ(texts[static_cast<std::size_t>(c)]->GetBounds(), form.ColumnRect(c)) << when;
+                caretInAColumn = caretInAColumn || view.EditBox() == texts[static_cast<std::size_t>(c)].get();
+            }
+        }
+        EXPECT_TRUE(caretInAColumn) << when << ": the caret's box is one of the pages' columns";
+        EXPECT_EQ(ChainText(form), typed) << when;
+    };
+    ScriptedPrintCommandDialogs dialogs;
+    int columns = 2;
+    dialogs.pageSetup = [&columns](PageSetupData& data) {
+        data.columns = columns;
+        data.gapMm = 10;
+        return true;
+    };
+    view.Command(kPageSetupCommandId);   // 1 -> 2
+    expectColumns(2, "after 1 -> 2");
+    const auto* second = dynamic_cast<const CTextObj*>(form.GetPage(0)->ColumnTexts()[1].get());
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->HasBodyRows()) << "the text flows into the second column";
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    expectColumns(1, "after undoing 1 -> 2");
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    expectColumns(2, "after redoing 1 -> 2");
+    columns = 1;
+    view.Command(kPageSetupCommandId);
+    expectColumns(1, "after 2 -> 1");
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    expectColumns(2, "after undoing 2 -> 1");
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    expectColumns(1, "after redoing 2 -> 1");
+    // Typing goes on into what is left.
+    Commit(QStringLiteral("Z"));
+    EXPECT_TRUE(ChainText(form).contains(QLatin1Char('Z')));
+}
+
 // 57607 through the view onto a printer that writes a PDF file: the job's
 // pages and copies, the view painting again afterwards and the job's
 // settings ended.

@@ -26,10 +26,12 @@ public:
     std::optional<BigPageData> bigPage;              // asked for with "特大页面打印"
     int copies = 1;
     int printDialogs = 0;
+    int settingsShown = 0;   // "打印参数设置"
     std::vector<PageSetupData> pageSetupsShown;
 
     bool RunPrintSettings(PrintSettingsData& data) override
     {
+        ++settingsShown;
         if (!settings)
             return false;
         data = *settings;

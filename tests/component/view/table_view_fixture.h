@@ -104,4 +104,15 @@ protected:
     QStringList offeredMenu_;
 };
 
+// The body text of every page, in chain order.
+inline QString ChainText(const CWorkForm& wf)
+{
+    QString text;
+    for (const auto& page : wf.Pages())
+        for (const auto& column : page->ColumnTexts())
+            if (const auto* box = dynamic_cast<const CTextObj*>(column.get()))
+                text += box->GetText().ToQString();
+    return text;
+}
+
 } // namespace lanmo::test

@@ -99,17 +99,6 @@ TEST_F(ViewInputTest, InputMethodResultGoesInWholeAndPreeditShowsAtTheCaret)
     EXPECT_TRUE(view.Preedit().isEmpty());
 }
 
-// The body text of every page, in chain order.
-QString ChainText(const CWorkForm& wf)
-{
-    QString text;
-    for (const auto& page : wf.Pages())
-        for (const auto& column : page->ColumnTexts())
-            if (const auto* box = dynamic_cast<const CTextObj*>(column.get()))
-                text += box->GetText().ToQString();
-    return text;
-}
-
 TEST_F(ViewInputTest, TypingAtTheEndOfAPageFollowsTheTextOntoTheNext)
 {
     CTableView& view = MakeView();

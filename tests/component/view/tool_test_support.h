@@ -14,6 +14,15 @@
 
 namespace lanmo::test {
 
+// The objects of a page in their stacking order, bottom first.
+inline std::vector<CBasicObj*> PageOrder(const CTablePage& page)
+{
+    std::vector<CBasicObj*> order;
+    for (const auto& obj : page.Objects())
+        order.push_back(obj.get());
+    return order;
+}
+
 class ToolTest : public TableViewTest {
 protected:
     void TearDown() override

@@ -11,14 +11,6 @@ namespace {
 
 using StackingTest = ToolTest;
 
-std::vector<CBasicObj*> Order(const CTablePage& page)
-{
-    std::vector<CBasicObj*> order;
-    for (const auto& obj : page.Objects())
-        order.push_back(obj.get());
-    return order;
-}
-
 TEST_F(StackingTest, CommandsMoveTheSelectedObjectWithOneStepEach)
 {
     struct Case {
@@ -42,12 +34,12 @@ TEST_F(StackingTest, CommandsMoveTheSelectedObjectWithOneStepEach)
         std::vector<CBasicObj*> expected;
         for (int i : c.order)
             expected.push_back(objects[static_cast<std::size_t>(i)]);
-        EXPECT_EQ(Order(Page()), expected);
+        EXPECT_EQ(PageOrder(Page()), expected);
         EXPECT_EQ(view.Undos().UndoCount(), 1);
         Key(Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_EQ(Order(Page()), objects);
+        EXPECT_EQ(PageOrder(Page()), objects);
         Key(Qt::Key_Y, Qt::ControlModifier);
-        EXPECT_EQ(Order(Page()), expected);
+        EXPECT_EQ(PageOrder(Page()), expected);
     }
 }
 
@@ -111,10 +103,10 @@ TEST_F(StackingTest, APageRefusesAnOrderOfOtherObjects)
     const std::vector<std::vector<CBasicObj*>> refused = {{a}, {a, a}, {a, &stranger}, {a, b, a}};
     for (const auto& order : refused) {
         EXPECT_FALSE(Page().SetObjectOrder(order));
-        EXPECT_EQ(Order(Page()), (std::vector<CBasicObj*>{a, b}));
+        EXPECT_EQ(PageOrder(Page()), (std::vector<CBasicObj*>{a, b}));
     }
     EXPECT_TRUE(Page().SetObjectOrder({b, a}));
-    EXPECT_EQ(Order(Page()), (std::vector<CBasicObj*>{b, a}));
+    EXPECT_EQ(PageOrder(Page()), (std::vector<CBasicObj*>{b, a}));
 }
 
 } // namespace
