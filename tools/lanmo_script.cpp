@@ -62,6 +62,10 @@ const char kScriptHelp[] =
     "                                                  table named TABLE (\"Tab1\",\n"
     "                                                  \"工作表2@Tab1\") leaves editing\n"
     "                                                  with TEXT (\"=A1+1\" a formula)\n"
+    "                              field-answer \"TEXT\"  what the host answers to every\n"
+    "                                                  GETSUBFIELDVALUE of a formula\n"
+    "                              record-condition \"TEXT\"  the record condition\n"
+    "                                                  those requests carry\n"
     "                            a failing line stops with \"line N: reason\";\n"
     "                            \"lanmo script --help\" adds the dialogs' fields\n"
     "                            and examples that run as they stand\n";
@@ -696,6 +700,12 @@ public:
         // page view of the shown work form.
         control_.Session().SetDialogs(&answers_);
         control_.Frame().SetMenuChooser([this](const QStringList& items, QPoint) { return answers_.Menu(items); });
+        // The host's side of a formula's field-value request (GETSUBFIELDVALUE):
+        // the answer the script set with "field-answer".
+        control_.SetEventHandler([this](const ComponentEvent& e) {
+            if (e.id == ComponentEventId::CellClicked && e.text1 == QLatin1String("GetFieldValue"))
+                control_.SetFieldValueAnswer(fieldAnswer_);
+        });
         control_.resize(1000, 800);
         control_.show();
         QApplication::processEvents();
@@ -847,6 +857,12 @@ private:
         } else if (c == QLatin1String("answer")) {
             Need(w, 1, 1);
             answers_.answers.push_back(w[1]);
+        } else if (c == QLatin1String("field-answer")) {
+            Need(w, 1, 1);
+            fieldAnswer_ = w[1];
+        } else if (c == QLatin1String("record-condition")) {
+            Need(w, 1, 1);
+            control_.SetRecordCondition(w[1]);
         } else if (c == QLatin1String("dialog")) {
             std::map<QString, QString> fields;
             for (qsizetype i = 1; i < w.size(); ++i) {
@@ -933,6 +949,7 @@ private:
 
     std::FILE* out_;
     ScriptAnswers answers_;
+    QString fieldAnswer_;
     Tamsel control_;
 };
 

@@ -760,10 +760,26 @@ bool Tamsel::CanMergeCells()
     return t && t->Selection().size() > 1;
 }
 bool Tamsel::CanSplitCell() { return OneCellSelected(ShownTable(frame_)); }
-bool Tamsel::CanSplitTableHorizontal() { return false; }
-bool Tamsel::CanSplitTableVertical() { return false; }
-bool Tamsel::CanMergeTablesHorizontal() { return false; }
-bool Tamsel::CanMergeTablesVertical() { return false; }
+namespace {
+// One cell selected, the current one not in the first row (column), and no
+// cell text being edited.
+bool CanSplitTable(const CTableFrame* t, bool rows)
+{
+    if (!OneCellSelected(t) || !t->CurrentCell() || t->EditingCell())
+        return false;
+    const auto [row, column] = t->CellPosition(t->CurrentCell());
+    return rows ? t->RowCount() > 1 && row > 0 : t->ColumnCount() > 1 && column > 0;
+}
+bool CanMergeTables(const COFrame* frame, int id)
+{
+    const CTableView* view = frame ? frame->ActiveView() : nullptr;
+    return view && TableCommandEnabled(*view, id);
+}
+} // namespace
+bool Tamsel::CanSplitTableHorizontal() { return CanSplitTable(ShownTable(frame_), true); }
+bool Tamsel::CanSplitTableVertical() { return CanSplitTable(ShownTable(frame_), false); }
+bool Tamsel::CanMergeTablesHorizontal() { return CanMergeTables(frame_, cmd::kMergeTablesHorizontal); }
+bool Tamsel::CanMergeTablesVertical() { return CanMergeTables(frame_, cmd::kMergeTablesVertical); }
 bool Tamsel::CanDeleteRow()
 {
     const CTableFrame* t = ShownTable(frame_);

@@ -74,6 +74,10 @@ public:
         (void)cell;
         return false;
     }
+    // A left click without Shift made `cell` the table's current cell (and
+    // its only selected one). The page view tells its host, with the cell's
+    // field name and text.
+    virtual void CellClicked(CBasicObj& cell) { (void)cell; }
 
     // The colour in which a revision mark of `author` is drawn; `kind` is 1
     // for a deletion, 2 for an insertion. The view answers from its

@@ -177,6 +177,23 @@ public:
     TableChange SetRowHeight(ObjectView& view, int32_t height);
     TableChange SetColumnWidth(ObjectView& view, int32_t width);
 
+    // --- Splitting and joining tables (table_split.cpp) ---------------------
+    // Whether the table can be cut along row line `index` (a column line when
+    // not `rows`): a line inside the table that no cell crosses.
+    bool CanSplitAt(int index, bool rows) const;
+    // Cuts the table along that line: the cells below (right of) it leave
+    // for the returned table, which keeps their place on the page and this
+    // table's look but no name; this table keeps the rest. Null, with
+    // nothing changed, when the cut is refused.
+    std::unique_ptr<CTableFrame> SplitTable(ObjectView& view, int index, bool rows);
+    // Whether `second` lies right below `first` with the same left and right
+    // (`stacked`), or right of it with the same top and bottom.
+    static bool SharesEdge(const CTableFrame& first, const CTableFrame& second, bool stacked);
+    // This table takes copies of the cells of `second` (which SharesEdge
+    // with it, else nothing changes and false), placed where they were on
+    // the page; `second` itself is left as it was, for the caller to remove.
+    bool JoinTable(ObjectView& view, const CTableFrame& second, bool stacked);
+
     // --- Edges, border and formats ------------------------------------------
     TableChange SetSelectionEdges(ObjectView& view, EdgeSide side, int style, uint32_t colour);
     TableChange ApplyTableFormat(ObjectView& view, int type);

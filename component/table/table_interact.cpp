@@ -59,6 +59,8 @@ void CTableFrame::OnButtonDown(ObjectView& view, uint32_t flags, Point point)
     current_ = cell;
     selection_ = {cell};
     CBasicObj::SetEditMode(view, 1);
+    if (!(flags & kShiftHeld))
+        view.CellClicked(*cell);
     if (cell->GetProtect() == kFree && view.Protection() != DocProtection::ReadOnly)
         StartEditing(view, *cell);
     Invalidate(view, false);

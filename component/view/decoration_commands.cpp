@@ -75,6 +75,25 @@ void ObjectPropertiesCommand(CTableView& view, int)
         obj->ShowProperties(view);
 }
 
+namespace {
+// The frame 33063 works on: the one selected text frame, else the header or
+// footer being edited (it is the edit box then, not a selected object).
+CTextFrame* FrameForProperties(const CTableView& view)
+{
+    if (auto* frame = dynamic_cast<CTextFrame*>(view.SelectedObject()))
+        return frame;
+    return dynamic_cast<CTextFrame*>(EditedHeadFoot(view));
+}
+} // namespace
+
+bool HasTextFrameForProperties(const CTableView& view) { return FrameForProperties(view) != nullptr; }
+
+void TextFramePropertiesCommand(CTableView& view, int)
+{
+    if (CTextFrame* frame = FrameForProperties(view))
+        frame->ShowProperties(view);
+}
+
 bool DecorationsAllowed(const CTableView& view) { return view.WorkForm() && view.Protection() == DocProtection::None; }
 
 // ------------------------------------------------------------------ header and footer

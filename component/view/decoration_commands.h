@@ -126,6 +126,13 @@ void OleObjectCommand(CTableView& view, int id);
 // which records the undo step).
 void ObjectPropertiesCommand(CTableView& view, int id);
 bool HasOneSelectedObject(const CTableView& view);
+// 33063, "文字框属性(&O)..." of a text frame's context menu: the sheet of the
+// one selected text frame, or of the header or footer being edited (its
+// ShowProperties, which records the undo step). With a chart frame selected
+// the number means the sheet of the chart's selected part instead; charts do
+// not exist yet, so it is never enabled for one.
+void TextFramePropertiesCommand(CTableView& view, int id);
+bool HasTextFrameForProperties(const CTableView& view);
 // Whether the document lets these commands change it.
 bool DecorationsAllowed(const CTableView& view);
 

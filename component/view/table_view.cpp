@@ -928,6 +928,12 @@ bool CTableView::CellLeftEditing(CBasicObj& cell)
     return committed;
 }
 
+void CTableView::CellClicked(CBasicObj& cell)
+{
+    if (auto* c = dynamic_cast<CTableCell*>(&cell))
+        Raise(12, 0, c->GetName().ToQString(), c->GetText().ToQString());
+}
+
 bool CTableView::RunCommand(int id)
 {
     // The table's rules decide, the frame's for the frame's commands.

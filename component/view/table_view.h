@@ -221,6 +221,7 @@ public:
     void ReflowPageText(CTablePage& page) override;
     void CellEntersEditing(CBasicObj& cell) override;
     bool CellLeftEditing(CBasicObj& cell) override;
+    void CellClicked(CBasicObj& cell) override;
     void SelectAndClick(CBasicObj& obj, uint32_t flags, Point point) override;
     // An object snapshot step (body text records its own edit steps).
     void RecordUndo(CBasicObj& obj) override;

@@ -45,7 +45,8 @@ CellMap CellsOf(const QByteArray& json)
                 for (const QJsonValue& cell : table[QStringLiteral("cells")].toArray()) {
                     const int row = cell[QStringLiteral("row")].toInt();
                     const int column = cell[QStringLiteral("column")].toInt();
-                    const std::string ref = std::string(1, char('A' + column)) + std::to_string(row + 1);
+                    std::string ref(1, char('A' + column));
+                    ref += std::to_string(row + 1);
                     cells[sheet + "@" + name + "@" + ref] = {cell[QStringLiteral("text")].toString().toStdString(),
                                                             cell[QStringLiteral("formula")].toString().toStdString()};
                 }
@@ -249,6 +250,40 @@ TEST_F(ScriptFormulaTest, WrongCellsAndParseErrorsFailTheLine)
         else
             EXPECT_TRUE(QString::fromUtf8(r.err).startsWith(QString::fromUtf8(c.error))) << c.lines << " gave "
                                                                                          << r.err.constData();
+    }
+}
+
+// The script plays the host of a formula's field-value request: the cell
+// shows the answer set with "field-answer" (none answers an empty text).
+TEST_F(ScriptFormulaTest, FieldValueRequestShowsTheScriptedAnswer)
+{
+    ASSERT_TRUE(dir_.isValid());
+    const QString source = Path("source.kwd");
+    WriteSource(source);
+    struct Case {
+        const char* name;
+        const char* lines;
+        const char* shows;
+    };
+    const Case cases[] = {
+        {"number", "field-answer \"42\"\ncell TAB1 B1 \"=GETSUBFIELDVALUE(\\\"emp\\\",\\\"pay\\\",2)+1\"\n", "43"},
+        {"text with a condition",
+         "record-condition \"ID=7\"\nfield-answer \"张三\"\n"
+         "cell TAB1 B1 \"=GETSUBFIELDVALUE(\\\"emp\\\",\\\"name\\\",0)\"\n",
+         "张三"},
+        {"no answer", "cell TAB1 B1 \"=GETSUBFIELDVALUE(\\\"emp\\\",\\\"name\\\",0)\"\n", "0"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const ToolResult run =
+            Script(QStringLiteral("open \"%1\"\n").arg(source) + QString::fromUtf8(k.lines) + QStringLiteral("dump\n"));
+        ASSERT_EQ(run.rc, 0) << run.err.constData();
+        EXPECT_EQ(CellsOf(run.out).at("收入@TAB1@B1").first, k.shows);
+    }
+    for (const char* line : {"field-answer\n", "record-condition \"a\" \"b\"\n"}) {
+        const ToolResult r = Script(QString::fromUtf8(line));
+        EXPECT_EQ(r.rc, 1) << line;
+        EXPECT_TRUE(r.err.startsWith("line 1: ")) << r.err.constData();
     }
 }
 

@@ -52,7 +52,9 @@ protected:
     void TearDown() override { Profile::Instance().SetPath(old_); }
 
     // Runs `steps` on the document, then dumps it; the table of the dump.
-    QJsonObject Table(const QString& steps)
+    QJsonObject Table(const QString& steps) { return Objects(steps).at(0)["table"].toObject(); }
+    // The objects of the first page after `steps`.
+    QJsonArray Objects(const QString& steps)
     {
         const QString path = dir_.filePath(QStringLiteral("s.txt"));
         QFile f(path);
@@ -63,7 +65,7 @@ protected:
         EXPECT_EQ(r.rc, 0) << r.err.constData();
         const QJsonObject dump = QJsonDocument::fromJson(r.out).object();
         EXPECT_FALSE(dump.isEmpty()) << r.out.constData();
-        return dump["workForms"][0]["pages"][0]["objects"][0]["table"].toObject();
+        return dump["workForms"][0]["pages"][0]["objects"].toArray();
     }
     static QString Text(const QJsonObject& table, int row, int column)
     {
@@ -269,6 +271,29 @@ TEST_F(ScriptTableTest, TheLineToolsDrawAndEraseTableLines)
         EXPECT_EQ(erased["cells"][i]["right"]["style"].toInt(), i % 3 == 0 ? 5 : 0) << i;
         EXPECT_EQ(erased["cells"][i]["bottom"]["style"].toInt(), 0) << i;
     }
+}
+
+TEST_F(ScriptTableTest, SplittingTheTableIsOneUndoStep)
+{
+    // A click in the middle row and 2982 cut the table above that row: the
+    // upper row stays, the two lower rows form a second table below it.
+    const QString split = QStringLiteral("click %1\ncommand 2982\n").arg(Middle(1, 1));
+    const QJsonArray objects = Objects(split);
+    ASSERT_EQ(objects.size(), 2);
+    const QJsonObject upper = objects.at(0)["table"].toObject();
+    const QJsonObject lower = objects.at(1)["table"].toObject();
+    EXPECT_EQ(Ints(upper["rowLines"]), (QList<int>{3}));
+    EXPECT_EQ(Ints(lower["rowLines"]), (QList<int>{3, 3}));
+    EXPECT_EQ(Text(lower, 1, 2), QStringLiteral("末"));
+    // 33118 cuts at the column line instead.
+    const QJsonArray columns = Objects(QStringLiteral("click %1\ncommand 33118\n").arg(Middle(1, 2)));
+    ASSERT_EQ(columns.size(), 2);
+    EXPECT_EQ(Ints(columns.at(1)["table"]["columnLines"]), (QList<int>{3}));
+    // One undo gives the single table back; redo splits it again.
+    const QJsonArray undone = Objects(split + QStringLiteral("key z ctrl\n"));
+    ASSERT_EQ(undone.size(), 1);
+    EXPECT_EQ(Ints(undone.at(0)["table"]["rowLines"]), (QList<int>{3, 3, 3}));
+    EXPECT_EQ(Objects(split + QStringLiteral("key z ctrl\nkey y ctrl\n")).size(), 2);
 }
 
 } // namespace

@@ -279,6 +279,28 @@ TEST_F(ScriptTest, ContextMenusTakeTheirItemFromTheQueuedAnswers)
     }
 }
 
+// A text box's own context-menu item "文字框属性(&O)..." opens its sheet: the
+// queued dialog values are applied, and without them the script stops there.
+TEST_F(ScriptTest, TextBoxContextMenuItemOpensItsSheet)
+{
+    struct Case {
+        const char* dialog;   // the line before the right click
+        int rc;
+        const char* found;    // in the dump, or in the error
+    };
+    const Case cases[] = {
+        {"dialog page=0 left=20 top=30 width=40 height=15 name=标题框\n", 0, "标题框"},
+        {"", 1, "文字框属性"},
+    };
+    for (const Case& c : cases) {
+        const ToolResult r = Run(QStringLiteral("new\ncommand 2884\ndrag 300 1500 800 1800\n") +
+                                 QString::fromUtf8(c.dialog) +
+                                 QStringLiteral("answer \"文字框属性(&O)...\"\nrclick 550 1650\ndump\n"));
+        EXPECT_EQ(r.rc, c.rc) << c.dialog << r.err.constData();
+        EXPECT_TRUE((c.rc == 0 ? r.out : r.err).contains(c.found)) << r.out.constData() << r.err.constData();
+    }
+}
+
 TEST_F(ScriptTest, KeysInAnOpenedDocumentStartAtTheBeginningOfItsText)
 {
     // The body text read from the file has no caret until the text tool

@@ -1,10 +1,14 @@
 #include "component/view/tools/table_tool.h"
 
+#include "component/model/protection.h"
+#include "component/model/table_page.h"
+#include "component/model/work_form.h"
 #include "component/table/table_frame.h"
 #include "component/view/document_session.h"
 #include "component/view/table_view.h"
 #include "component/view/undo_manager.h"
 #include "component/view/undo_steps.h"
+#include "platform/prompt.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -82,6 +86,133 @@ bool OneCell(const CTableFrame& t)
     return t.Selection().size() == 1 || (t.Selection().empty() && t.CurrentCell());
 }
 
+// Splitting or joining tables: the kept table's former state (a clone) and
+// the other table, which is on the page now (executing takes it off and
+// keeps it) or kept here (executing puts it back with its number).
+class TablePairStep : public CUndoStep {
+public:
+    explicit TablePairStep(CTableFrame& kept) : kept_(&kept), clone_(kept.Clone()) {}
+    void SetOther(CBasicObj* onPage, std::unique_ptr<CBasicObj> owned)
+    {
+        onPage_ = onPage;
+        owned_ = std::move(owned);
+    }
+    bool Execute(UndoManager& manager, int oppositeMode) override
+    {
+        CTableView& view = manager.View();
+        const int index = manager.PageHolding(kept_);
+        if (index < 0 || !clone_ || (!onPage_ && !owned_))
+            return false;
+        CTablePage* page = manager.WorkForm()->GetPage(index);
+        if (onPage_ && page->IndexOfObject(onPage_) < 0)
+            return false;
+        view.Select(nullptr);
+        kept_->Invalidate(view, true);
+        auto opposite = std::make_unique<TablePairStep>(*kept_);
+        if (onPage_) {
+            onPage_->Invalidate(view, true);
+            opposite->SetOther(nullptr, page->RemoveObject(view, onPage_, false));
+        } else {
+            CBasicObj* back = page->AddObject(view, std::move(owned_), true);
+            if (back)
+                back->Invalidate(view, true);
+            opposite->SetOther(back, nullptr);
+        }
+        kept_->CopyFrom(*clone_);
+        kept_->Invalidate(view, true);
+        manager.RecordStep(std::move(opposite), oppositeMode);
+        view.SetCurrentPage(index);
+        view.viewport()->update();
+        return true;
+    }
+    std::size_t MemoryBytes() const override { return sizeof(*this) + 512; }
+
+private:
+    CTableFrame* kept_;
+    std::unique_ptr<CBasicObj> clone_;
+    CBasicObj* onPage_ = nullptr;
+    std::unique_ptr<CBasicObj> owned_;
+};
+
+// Records a split or a join as one step, once it has changed the tables.
+void RecordPair(CTableView& view, std::unique_ptr<TablePairStep> step, bool wasModified)
+{
+    CUndoStep* recorded = step.get();
+    if (view.Undos().RecordStep(std::move(step)))
+        recorded->SetModifiedFlag(wasModified);
+    view.MarkModified();
+    view.viewport()->update();
+}
+
+bool IsSplit(int id) { return id == tablecmd::kSplitTableAtRow || id == tablecmd::kSplitTableAtColumn; }
+bool IsMerge(int id) { return id == tablecmd::kMergeTablesStacked || id == tablecmd::kMergeTablesSideBySide; }
+
+// The two selected tables, in selection order; nulls unless exactly two
+// tables are selected.
+std::pair<CTableFrame*, CTableFrame*> SelectedTablePair(const CTableView& view)
+{
+    const auto& selection = view.Selection();
+    if (selection.size() != 2)
+        return {nullptr, nullptr};
+    auto* a = dynamic_cast<CTableFrame*>(selection[0]);
+    auto* b = dynamic_cast<CTableFrame*>(selection[1]);
+    return a && b ? std::pair{a, b} : std::pair<CTableFrame*, CTableFrame*>{nullptr, nullptr};
+}
+
+bool MergeEnabled(const CTableView& view, int id)
+{
+    const auto [a, b] = SelectedTablePair(view);
+    if (!a || view.Protection() == DocProtection::ReadOnly)
+        return false;
+    return id != tablecmd::kMergeTablesSideBySide || (!a->EditingCell() && !b->EditingCell());
+}
+
+void SplitTableCommand(CTableView& view, CTableFrame& table, bool rows)
+{
+    const int index = CurrentLine(table, rows);
+    const int page = view.Undos().PageHolding(&table);
+    if (page < 0 || !table.CanSplitAt(index, rows))
+        return;
+    auto step = std::make_unique<TablePairStep>(table);
+    const bool wasModified = view.Session().IsModified();
+    std::unique_ptr<CTableFrame> part = table.SplitTable(view, index, rows);
+    if (!part)
+        return;
+    // The new table joins the page after the old one and gets the next number.
+    CTableFrame* added = AddTableToPage(view, *view.WorkForm()->GetPage(page), std::move(part));
+    step->SetOther(added, nullptr);
+    RecordPair(view, std::move(step), wasModified);
+}
+
+void MergeTablesCommand(CTableView& view, bool stacked)
+{
+    auto [first, second] = SelectedTablePair(view);
+    if (!first)
+        return;
+    // The upper (left) table takes the other's cells, whichever was selected first.
+    if (CTableFrame::SharesEdge(*second, *first, stacked))
+        std::swap(first, second);
+    const int page = view.Undos().PageHolding(first);
+    if (page < 0 || page != view.Undos().PageHolding(second) || !CTableFrame::SharesEdge(*first, *second, stacked)) {
+        ShowMessage(QString::fromUtf8(stacked ? "只能合并上下相接、左右边沿对齐的两个表格!"
+                                              : "只能合并左右相接、上下边沿对齐的两个表格!"),
+                    ComponentCaption(), PromptIcon::Information);
+        return;
+    }
+    for (CTableFrame* t : {first, second})
+        if (CTableCell* editing = t->EditingCell())
+            editing->EndEdit(view);
+    auto step = std::make_unique<TablePairStep>(*first);
+    const bool wasModified = view.Session().IsModified();
+    if (!first->JoinTable(view, *second, stacked))
+        return;
+    view.Select(nullptr);
+    second->Invalidate(view, true);
+    step->SetOther(nullptr, view.WorkForm()->GetPage(page)->RemoveObject(view, second, false));
+    view.Select(first);
+    RecordPair(view, std::move(step), wasModified);
+}
+
 } // namespace
 
 TableDialogs& CurrentTableDialogs()
@@ -99,9 +230,15 @@ CTableFrame* SelectedTable(const CTableView& view)
 
 bool TableCommandEnabled(const CTableView& view, int id)
 {
+    if (IsMerge(id))
+        return MergeEnabled(view, id);
     const CTableFrame* t = SelectedTable(view);
     if (!t || view.Protection() == DocProtection::ReadOnly)
         return false;
+    if (IsSplit(id)) {
+        const bool rows = id == tablecmd::kSplitTableAtRow;
+        return OneCell(*t) && t->CurrentCell() && t->CanSplitAt(CurrentLine(*t, rows), rows);
+    }
     switch (id) {
     case tablecmd::kInsertRowBefore:
     case tablecmd::kInsertRowAfter:
@@ -118,6 +255,11 @@ bool TableCommandEnabled(const CTableView& view, int id)
 
 void TableCommand(CTableView& view, int id)
 {
+    if (IsMerge(id)) {
+        if (MergeEnabled(view, id))
+            MergeTablesCommand(view, id == tablecmd::kMergeTablesStacked);
+        return;
+    }
     CTableFrame* t = SelectedTable(view);
     if (!t || !TableCommandEnabled(view, id))
         return;
@@ -161,6 +303,8 @@ void TableCommand(CTableView& view, int id)
         structural([&] { return table.ApplyTableFormat(view, data.format); });
         break;
     }
+    case tablecmd::kSplitTableAtRow:
+    case tablecmd::kSplitTableAtColumn: SplitTableCommand(view, table, id == tablecmd::kSplitTableAtRow); break;
     case tablecmd::kProtectCells: TableEditStep(view, table, [&] { return table.ToggleCellProtection(view); }); break;
     default: break;
     }

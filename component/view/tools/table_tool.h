@@ -29,6 +29,10 @@ inline constexpr int kEqualRowHeights = 2978;
 inline constexpr int kEqualColumnWidths = 2979;
 inline constexpr int kTableFormat = 33073;
 inline constexpr int kProtectCells = 33121;
+inline constexpr int kSplitTableAtRow = 2982;
+inline constexpr int kSplitTableAtColumn = 33118;
+inline constexpr int kMergeTablesStacked = 2983;
+inline constexpr int kMergeTablesSideBySide = 33119;
 } // namespace tablecmd
 
 // The dialogs of the table commands; each returns false when cancelled.
@@ -65,12 +69,16 @@ CTableFrame* SelectedTable(const CTableView& view);
 // `edit` answers that it changed something.
 bool TableEditStep(CTableView& view, CTableFrame& table, const std::function<bool()>& edit);
 
-// Runs table command `id` on the selected table.
+// Runs table command `id` on the selected table; the two merge commands on
+// the two selected tables (refused with a message unless they share a
+// whole edge). Splitting and merging tables are one undo step each.
 void TableCommand(CTableView& view, int id);
 // Whether `id` can run now: a table is selected, the document is not
 // read-only, and the cell selection suits the command (one cell for the
 // row, column and split commands, more than one row or column to delete
-// one, more than one cell to merge).
+// one, more than one cell to merge; a split needs a line that no cell
+// crosses above or left of the current cell). The merge commands need
+// exactly two selected tables, and 33119 that no cell is being edited.
 bool TableCommandEnabled(const CTableView& view, int id);
 // The same rule as the command table's enable rule of one number.
 template <int Id> bool TableCommandIsEnabled(const CTableView& view) { return TableCommandEnabled(view, Id); }

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -143,6 +144,61 @@ TEST_F(TamselFormulaEventsTest, NamedCellReportsItsValueAndLeavingEditing)
             EXPECT_EQ(seen[i].text1, QStringLiteral("amount"));
             EXPECT_EQ(seen[i].text2, QStringLiteral("5"));
         }
+    }
+}
+
+// A left click that makes a cell current tells the host the cell's field
+// name (empty for a cell without one) and its text, once per click; a
+// Shift-click extends the selection and tells nothing.
+TEST_F(TamselFormulaEventsTest, CellClickTellsTheHostNameAndText)
+{
+    table_->CellAt(0, 1)->SetName(Gbk("amount"));
+    CommitCellEdit(View(), *table_->CellAt(0, 1), Gbk("5"));
+    CommitCellEdit(View(), *table_->CellAt(1, 0), Gbk("甲乙"));
+    const auto click = [this](int row, int column, Qt::KeyboardModifiers mods) {
+        const Rect table = table_->GetBounds();
+        const Rect cell = table_->CellAt(row, column)->GetBounds();
+        const Point w = View().PageToWindow(
+            {table.left + (cell.left + cell.right) / 2, table.top + (cell.top + cell.bottom) / 2});
+        const QPointF at(w.x, w.y);
+        QWidget* target = View().viewport();
+        QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          mods);
+        QApplication::sendEvent(target, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, mods);
+        QApplication::sendEvent(target, &release);
+    };
+    struct Case {
+        const char* name;
+        int row;
+        int column;
+        Qt::KeyboardModifiers mods;
+        bool told;
+        QString field;
+        QString text;
+    };
+    const Case cases[] = {
+        {"named cell", 0, 1, Qt::NoModifier, true, QStringLiteral("amount"), QStringLiteral("5")},
+        {"same cell again", 0, 1, Qt::NoModifier, true, QStringLiteral("amount"), QStringLiteral("5")},
+        {"unnamed cell", 1, 0, Qt::NoModifier, true, QString(), QStringLiteral("甲乙")},
+        {"shift-click on another cell", 0, 1, Qt::ShiftModifier, false, {}, {}},
+        {"shift-click on the current cell", 1, 0, Qt::ShiftModifier, false, {}, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        events_.clear();
+        click(k.row, k.column, k.mods);
+        std::vector<ComponentEvent> told;
+        for (const ComponentEvent& e : events_)
+            if (e.id == ComponentEventId::CellClicked)
+                told.push_back(e);
+        ASSERT_EQ(told.size(), k.told ? 1u : 0u);
+        if (!k.told)
+            continue;
+        EXPECT_EQ(table_->CurrentCell(), table_->CellAt(k.row, k.column));
+        EXPECT_EQ(told[0].text1, k.field);
+        EXPECT_EQ(told[0].text2, k.text);
     }
 }
 

@@ -178,8 +178,9 @@ TEST_F(CellAttrib, FormatsShowTheValue)
         EXPECT_EQ(cell->ValueFormat()->m_formatted, c.formatted ? 1 : 0) << c.what;
         EXPECT_EQ(cell->GetAlignment(), c.alignment) << c.what;
         EXPECT_EQ(cell->GetTextColor(), c.colour) << c.what;
-        if (c.formatted)
+        if (c.formatted) {
             EXPECT_EQ(cell->ValueText(), Gbk(c.typed)) << c.what << ": the typed text is kept";
+        }
     }
 }
 
@@ -269,8 +270,9 @@ TEST_F(CellAttrib, MoreAndFewerDecimals)
         EXPECT_EQ(c.more ? cell->IncreaseDecimals(view) : cell->DecreaseDecimals(view), c.changes) << c.what;
         EXPECT_EQ(cell->GetText(), Gbk(c.shown)) << c.what;
         EXPECT_EQ(cell->ValueFormat() ? cell->ValueFormat()->GetDecimalPlaces() : -1, c.places) << c.what;
-        if (!c.format && c.changes)
+        if (!c.format && c.changes) {
             EXPECT_EQ(cell->ValueFormat()->GetNegativeStyle(), 6) << c.what;
+        }
     }
 }
 
@@ -319,9 +321,10 @@ TEST_F(CellAttrib, ValuePageMakesFormatsForTheSelection)
         EXPECT_EQ(view.undoSteps, 1) << "one step for the whole selection";
         for (CTableCell* target : table->Selection())
             EXPECT_EQ(target->GetText(), Gbk(c.shownFor1234_5)) << c.page.category;
-        if (c.page.category != 0)
+        if (c.page.category != 0) {
             EXPECT_NE(table->CellAt(0, 0)->ValueFormat(), table->CellAt(0, 1)->ValueFormat())
                 << "each cell has its own format object";
+        }
         const CellValuePageData opened = CellValuePageData::Of(*table);
         EXPECT_EQ(opened.category, c.page.category);
         EXPECT_EQ(opened.Description(), ValueCategoryDescription(c.page.category));

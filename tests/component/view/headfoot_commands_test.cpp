@@ -6,6 +6,7 @@
 
 #include "component/draw/frame_image.h"
 #include "component/draw/page_head_foot.h"
+#include "component/draw/rectangle.h"
 #include "component/draw/rotate_char.h"
 #include "component/draw/text_frame.h"
 #include "component/draw/wmf_frame.h"
@@ -549,6 +550,80 @@ TEST_F(HeadFootCommandsTest, TextFrameSheetCancelledOrRefusedChangesNothing)
     EXPECT_EQ(dialogs.shown, 2);
     EXPECT_EQ(frame->GetBounds().Normalized(), (Rect{100, 100, 400, 300}));
     EXPECT_FALSE(view.Undos().CanUndo());   // no empty step either
+}
+
+constexpr int kTextFrameProperties = 33063;
+
+// "文字框属性(&O)..." of a text frame's context menu, chosen with a real
+// right click, opens the frame's sheet and applies it as one undo step.
+TEST_F(HeadFootCommandsTest, TextFrameContextMenuItemOpensTheSheet)
+{
+    CTableView& view = MakeView();
+    auto made = std::make_unique<CTextFrame>();
+    made->SetBounds(100, 100, 400, 300);
+    CTextFrame* frame = made.get();
+    Form().GetPage(0)->AddObject(view, std::move(made));
+    EXPECT_FALSE(ViewCommandEnabled(view, kTextFrameProperties));   // nothing selected
+    view.Select(frame);
+    ASSERT_TRUE(ViewCommandEnabled(view, kTextFrameProperties));
+    view.SetContextMenuMode(1);
+    QStringList offered;
+    view.SetMenuChooser([&](const QStringList& items, QPoint) -> std::optional<int> {
+        offered = items;
+        const qsizetype at = items.indexOf(QStringLiteral("文字框属性(&O)..."));
+        return at < 0 ? std::nullopt : std::optional<int>(int(at));
+    });
+    dialogs.textFrameSheet = [](TextFrameSheetData& d) {
+        d.page = TextFrameSheetData::kOtherPage;
+        d.noPrint = true;
+    };
+    SendMouse(view, QEvent::MouseButtonPress, {250, 200}, Qt::RightButton, Qt::RightButton);
+    ASSERT_TRUE(offered.contains(QStringLiteral("文字框属性(&O)..."))) << offered.join(',').toStdString();
+    EXPECT_EQ(dialogs.shown, 1);
+    EXPECT_EQ(frame->GetNoPrint(), 1);
+    EXPECT_TRUE(session_.IsModified());
+    ASSERT_TRUE(view.RunCommand(viewcmd::kUndo));
+    auto* back = dynamic_cast<CTextFrame*>(Form().GetPage(0)->Objects().front().get());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetNoPrint(), 0);
+    EXPECT_FALSE(view.Undos().CanUndo());
+    dialogs.textFrameSheet = nullptr;
+}
+
+// The same item of a header or footer being edited works on that frame, which
+// is the edit box then rather than a selected object; other objects have no
+// text-frame sheet.
+TEST_F(HeadFootCommandsTest, TextFramePropertiesCommandTakesTheEditedHeaderOrOnlyTextFrames)
+{
+    for (const int command : {33122, 33123}) {
+        SCOPED_TRACE(command);
+        CTableView& view = MakeView();
+        ASSERT_TRUE(view.RunCommand(command));   // made, and being edited
+        CPageHeadFoot* frame = Frame(command == 33122);
+        ASSERT_TRUE(frame);
+        ASSERT_NE(frame->GetEditMode(), 0);
+        ASSERT_TRUE(ViewCommandEnabled(view, kTextFrameProperties));
+        const int before = dialogs.shown;
+        dialogs.textFrameSheet = [](TextFrameSheetData& d) {
+            d.page = TextFrameSheetData::kOtherPage;
+            d.noPrint = true;
+        };
+        EXPECT_TRUE(view.RunCommand(kTextFrameProperties));
+        EXPECT_EQ(dialogs.shown, before + 1);
+        EXPECT_EQ(frame->GetNoPrint(), 1);
+        ASSERT_TRUE(view.RunCommand(viewcmd::kUndo));   // the sheet's step only
+        ASSERT_TRUE(Frame(command == 33122));
+        EXPECT_EQ(Frame(command == 33122)->GetNoPrint(), 0);
+        dialogs.textFrameSheet = nullptr;
+    }
+    CTableView& view = MakeView();
+    auto rect = std::make_unique<CRectangle>();
+    rect->SetBounds(100, 100, 400, 300);
+    CBasicObj* shape = rect.get();
+    Form().GetPage(0)->AddObject(view, std::move(rect));
+    view.Select(shape);
+    EXPECT_TRUE(ViewCommandEnabled(view, kObjectProperties));
+    EXPECT_FALSE(ViewCommandEnabled(view, kTextFrameProperties));
 }
 
 // The widgets of the sheet: the values shown, the page showing, and the
