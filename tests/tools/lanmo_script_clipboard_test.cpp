@@ -33,15 +33,7 @@ protected:
     void TearDown() override { Profile::Instance().SetPath(old_); }
 
     QString Path(const QString& name) const { return dir_.filePath(name); }
-    ToolResult Run(const QString& script)
-    {
-        const QString path = Path(QStringLiteral("s.txt"));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(script.toUtf8());
-        f.close();
-        return RunInProcess({"script", QFile::encodeName(path)});
-    }
+    ToolResult Run(const QString& script) { return RunScriptFile(Path(QStringLiteral("s.txt")), script); }
     static std::vector<QJsonObject> OpLines(const QByteArray& out)
     {
         std::vector<QJsonObject> lines;

@@ -36,8 +36,7 @@ protected:
     }
     ToolResult Run(const QString& script)
     {
-        Write(QStringLiteral("s.txt"), script.toUtf8());
-        return RunInProcess({"script", QFile::encodeName(Path(QStringLiteral("s.txt")))});
+        return RunScriptFile(Path(QStringLiteral("s.txt")), script);
     }
     // The first work form of a saved document as `lanmo dump` prints it.
     QJsonObject DumpForm(const QString& name)

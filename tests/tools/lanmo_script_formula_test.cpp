@@ -102,12 +102,7 @@ protected:
 
     ToolResult Script(const QString& lines)
     {
-        const QString path = Path("steps.txt");
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(lines.toUtf8());
-        f.close();
-        return RunInProcess({"script", QFile::encodeName(path)});
+        return RunScriptFile(Path("steps.txt"), lines);
     }
 
     QTemporaryDir dir_;

@@ -56,12 +56,8 @@ protected:
     // The objects of the first page after `steps`.
     QJsonArray Objects(const QString& steps)
     {
-        const QString path = dir_.filePath(QStringLiteral("s.txt"));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QStringLiteral("open \"%1\"\n%2dump\n").arg(doc_, steps).toUtf8());
-        f.close();
-        const ToolResult r = RunInProcess({"script", QFile::encodeName(path)});
+        const ToolResult r = RunScriptFile(dir_.filePath(QStringLiteral("s.txt")),
+                                           QStringLiteral("open \"%1\"\n%2dump\n").arg(doc_, steps));
         EXPECT_EQ(r.rc, 0) << r.err.constData();
         const QJsonObject dump = QJsonDocument::fromJson(r.out).object();
         EXPECT_FALSE(dump.isEmpty()) << r.out.constData();

@@ -28,15 +28,7 @@ protected:
     void TearDown() override { Profile::Instance().SetPath(old_); }
 
     QString Path(const QString& name) const { return dir_.filePath(name); }
-    ToolResult Run(const QString& script)
-    {
-        const QString path = Path(QStringLiteral("s.txt"));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(script.toUtf8());
-        f.close();
-        return RunInProcess({"script", QFile::encodeName(path)});
-    }
+    ToolResult Run(const QString& script) { return RunScriptFile(Path(QStringLiteral("s.txt")), script); }
     // The JSON lines the script printed, and the dump (the last JSON document).
     static std::vector<QJsonObject> Lines(const QByteArray& out)
     {

@@ -5,6 +5,7 @@
 #include "tools/lanmo_cli.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
 
@@ -38,6 +39,20 @@ inline ToolResult RunInProcess(std::vector<QByteArray> args)
         std::fclose(f);
     }
     return r;
+}
+
+// Writes `script` (UTF-8) to the file `path` and runs `lanmo script` on it
+// in this process; rc -1 with a message when the file cannot be written.
+inline ToolResult RunScriptFile(const QString& path, const QString& script)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(script.toUtf8()) < 0) {
+        ToolResult r;
+        r.err = "cannot write the script file";
+        return r;
+    }
+    f.close();
+    return RunInProcess({"script", QFile::encodeName(path)});
 }
 
 // Another program (the built lanmo tool, poppler's tools) as a user runs it,
